@@ -1,0 +1,28 @@
+#include "Application.h"
+
+#include "FailureReport.h"
+
+#include <QFont>
+
+Application::Application(int& argc, char** argv)
+    : QApplication(argc, argv) {
+    installFontSubstitutes();
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& failure) {
+        reportFailure(failureText(failure));
+    } catch (...) {
+        reportFailure(tr("发生了未知的错误。"));
+    }
+    return false;
+}
+
+void installFontSubstitutes() {
+    QFont::insertSubstitutions(QStringLiteral("宋体"),
+                               {QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC")});
+    QFont::insertSubstitutions(QStringLiteral("黑体"),
+                               {QStringLiteral("SimHei"), QStringLiteral("Noto Sans CJK SC")});
+}

@@ -1,0 +1,172 @@
+#include "Unit_main.h"
+
+#include "ui_Unit_main.h"
+
+#include "AdoConnection.h"
+#include "AdoQuery.h"
+#include "CodeTable.h"
+#include "DataSource.h"
+#include "FailureReport.h"
+#include "Random.h"
+#include "SkinData.h"
+#include "TickTimer.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTabBar>
+
+namespace {
+// Where the grid sits: along the whole bottom edge of its page, at this height.
+constexpr int kGridHeight = 241;
+} // namespace
+
+TForm_main::TForm_main(QWidget* parent)
+    : TForm_main(QCoreApplication::applicationDirPath(), parent) {}
+
+TForm_main::TForm_main(const QString& dataFolder, QWidget* parent)
+    : QWidget(parent)
+    , ADOConnection1(new AdoConnection(this))
+    , ADOQuery1(new AdoQuery(this))
+    , DataSource1(new DataSource(ADOQuery1, this))
+    , Timer1(new TickTimer(this))
+    , SkinData1(new SkinData(this))
+    , ui(new Ui::TForm_main)
+    , m_dataFolder(dataFolder) {
+    setObjectName(QStringLiteral("Form_main"));
+    ui->setupUi(this);
+    setUpComponents();
+    move(192, 115);
+    connectHandlers();
+    FormCreate(this);
+}
+
+TForm_main::~TForm_main() {
+    delete ui;
+}
+
+void TForm_main::setUpComponents() {
+    ADOConnection1->setObjectName(QStringLiteral("ADOConnection1"));
+    ADOConnection1->setLoginPrompt(false);
+    ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
+    ADOQuery1->setConnection(ADOConnection1);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setEnabled(false);
+    Timer1->setInterval(1000);
+
+    ui->PageControl1->tabBar()->hide();
+    ui->PageControl1->setCurrentIndex(1);
+    sizeLabelsToText();
+    setUpGrid();
+    setUpSkin();
+}
+
+void TForm_main::setUpSkin() {
+    SkinData1->setObjectName(QStringLiteral("SkinData1"));
+    SkinData1->setSkinFormtype(SkinData::sfMainform);
+    SkinData1->setSkinControls(
+        {SkinData::xcMainMenu,    SkinData::xcPopupMenu, SkinData::xcToolbar,
+         SkinData::xcControlbar,  SkinData::xcCombo,     SkinData::xcCheckBox,
+         SkinData::xcRadioButton, SkinData::xcProgress,  SkinData::xcScrollbar,
+         SkinData::xcEdit,        SkinData::xcButton,    SkinData::xcBitBtn,
+         SkinData::xcSpeedButton, SkinData::xcSpin,      SkinData::xcPanel,
+         SkinData::xcGroupBox,    SkinData::xcStatusBar, SkinData::xcTab,
+         SkinData::xcTrackBar,    SkinData::xcSystemMenu});
+    SkinData1->setOptions(
+        {SkinData::xoPreview, SkinData::xoToolbarBK, SkinData::xoCaptionButtonHint});
+    SkinData1->setDisableTag(99);
+    SkinData1->setMenuUpdate(true);
+    SkinData1->setMenuMerge(false);
+    SkinData1->setActive(true);
+}
+
+// Labels take the size of their captions, as the layout's labels size themselves.
+void TForm_main::sizeLabelsToText() {
+    const QList<QLabel*> labels = findChildren<QLabel*>();
+    for (QLabel* label : labels)
+        label->adjustSize();
+}
+
+void TForm_main::setUpGrid() {
+    QTableView* grid = ui->DBGrid1;
+    grid->setModel(DataSource1);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setMinimumWidth(16);
+    grid->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->verticalHeader()->setHighlightSections(false);
+
+    // The grid marks the shared current record, whichever page moved it; a press on a data
+    // cell makes its row the current record.
+    connect(DataSource1, &DataSource::currentRowChanged, this,
+            &TForm_main::followGridToCurrentRecord);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            guarded([this](const QModelIndex& current, const QModelIndex&) {
+                if (current.isValid() && ADOQuery1->active() &&
+                    ADOQuery1->recNo() != current.row() + 1)
+                    ADOQuery1->setRecNo(current.row() + 1);
+            }));
+    ui->TabSheet1->installEventFilter(this);
+}
+
+void TForm_main::followGridToCurrentRecord(int row) {
+    QTableView* grid = ui->DBGrid1;
+    if (row < 0) {
+        grid->selectionModel()->clear();
+        return;
+    }
+    const int column = grid->currentIndex().isValid() ? grid->currentIndex().column() : 0;
+    const QModelIndex index = DataSource1->index(row, column);
+    grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
+    grid->scrollTo(index);
+}
+
+bool TForm_main::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->TabSheet1 && event->type() == QEvent::Resize)
+        alignGridToPageBottom();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm_main::alignGridToPageBottom() {
+    const QWidget* page = ui->TabSheet1;
+    ui->DBGrid1->setGeometry(0, page->height() - kGridHeight, page->width(), kGridHeight);
+}
+
+void TForm_main::connectClick(QPushButton* button, void (TForm_main::*handler)(QObject*)) {
+    connect(button, &QPushButton::clicked, this,
+            guarded([this, button, handler] { (this->*handler)(button); }));
+}
+
+void TForm_main::connectHandlers() {
+    connectClick(ui->BitBtn1, &TForm_main::BitBtn1Click);
+    connectClick(ui->BitBtn2, &TForm_main::BitBtn2Click);
+    connectClick(ui->BitBtn3, &TForm_main::BitBtn3Click);
+    connectClick(ui->BitBtn4, &TForm_main::BitBtn4Click);
+}
+
+void TForm_main::FormCreate(QObject*) {
+    CodeTable::start(*ADOConnection1, *ADOQuery1, m_dataFolder);
+    Randomize(clockSeed());
+}
+
+void TForm_main::BitBtn1Click(QObject*) {
+    ui->PageControl1->setCurrentIndex(0);
+}
+
+void TForm_main::BitBtn2Click(QObject*) {
+    ui->PageControl1->setCurrentIndex(1);
+    ui->Button3->click();
+}
+
+void TForm_main::BitBtn3Click(QObject*) {
+    ui->PageControl1->setCurrentIndex(2);
+}
+
+void TForm_main::BitBtn4Click(QObject*) {
+    ui->PageControl1->setCurrentIndex(3);
+}

@@ -1,0 +1,7 @@
+#include "ShowNotice.h"
+
+#include "ModalBox.h"
+
+void ShowNotice(const QString& text) {
+    showModalBox(QMessageBox::Information, QStringLiteral("提示"), text);
+}

@@ -1,0 +1,20 @@
+#include "TickTimer.h"
+
+TickTimer::TickTimer(QObject* parent)
+    : QObject(parent) {
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, &TickTimer::tick);
+}
+
+void TickTimer::setEnabled(bool on) {
+    if (on == m_timer.isActive())
+        return;
+    if (on)
+        m_timer.start();
+    else
+        m_timer.stop();
+}
+
+void TickTimer::setInterval(int milliseconds) {
+    m_timer.setInterval(milliseconds);
+}

@@ -1,0 +1,281 @@
+#include "AdoQuery.h"
+
+#include "AdoConnection.h"
+#include "SqlFailure.h"
+#include "StoreError.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+QString quotedName(const QString& name) {
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// "select * from <table>" is a whole table whose rows can be written back; any other
+// statement gives a data set that is read only.
+QString writableTableOf(const QString& statement) {
+    static const QRegularExpression wholeTable(
+        QStringLiteral(R"(^\s*select\s+\*\s+from\s+(\w+)\s*;?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch match = wholeTable.match(statement);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+} // namespace
+
+AdoQuery::AdoQuery(QObject* parent)
+    : QObject(parent) {}
+
+QString AdoQuery::sqlText() const {
+    return m_sql.join(QLatin1Char('\n'));
+}
+
+void AdoQuery::open() {
+    if (m_active)
+        return;
+    m_lastOpenFailure.clear();
+    try {
+        requireConnected();
+        const QString statement = sqlText();
+        const QString table = writableTableOf(statement);
+        Result result =
+            table.isEmpty()
+                ? readResult(statement, false)
+                : readResult(QStringLiteral("select rowid, * from %1").arg(quotedName(table)),
+                             true);
+        emit aboutToReset();
+        m_table = table;
+        m_fieldNames = std::move(result.fieldNames);
+        m_rows = std::move(result.rows);
+        m_active = true;
+        m_current = m_rows.empty() ? -1 : 0;
+        emit reset();
+        emit currentChanged(m_current);
+    } catch (const StoreError& error) {
+        m_lastOpenFailure = error.message();
+        throw;
+    }
+}
+
+AdoQuery::Result AdoQuery::readResult(const QString& statement, bool withRowid) const {
+    QSqlQuery query(m_connection->database());
+    query.setForwardOnly(true);
+    if (!query.exec(statement))
+        throw StoreError(describeFailure(tr("无法打开数据表"), query.lastError()));
+    const QSqlRecord record = query.record();
+    const int first = withRowid ? 1 : 0;
+    Result result;
+    for (int i = first; i < record.count(); ++i)
+        result.fieldNames.append(record.fieldName(i));
+    while (query.next()) {
+        Row row;
+        row.rowid = withRowid ? query.value(0).toLongLong() : 0;
+        for (int i = first; i < record.count(); ++i)
+            row.values.append(query.value(i).toString());
+        result.rows.push_back(std::move(row));
+    }
+    if (query.lastError().isValid())
+        throw StoreError(describeFailure(tr("无法读取数据表"), query.lastError()));
+    return result;
+}
+
+void AdoQuery::close() {
+    if (!m_active)
+        return;
+    emit aboutToReset();
+    m_active = false;
+    m_editing = false;
+    m_rows.clear();
+    m_fieldNames.clear();
+    m_table.clear();
+    m_current = -1;
+    emit reset();
+    emit currentChanged(-1);
+}
+
+void AdoQuery::execSql() {
+    close();
+    requireConnected();
+    QSqlQuery query(m_connection->database());
+    if (!query.exec(sqlText()))
+        throw StoreError(describeFailure(tr("无法执行语句"), query.lastError()));
+}
+
+void AdoQuery::requireConnected() const {
+    if (!m_connection)
+        throw StoreError(tr("数据集没有数据库连接。"));
+    if (m_connection->connected())
+        return;
+    if (m_connection->lastFailure().isEmpty())
+        throw StoreError(tr("数据库没有连接。"));
+    throw StoreError(m_connection->lastFailure());
+}
+
+void AdoQuery::requireActive() const {
+    if (m_active)
+        return;
+    if (m_lastOpenFailure.isEmpty())
+        throw StoreError(tr("码表没有打开，不能读写数据。"));
+    throw StoreError(tr("码表没有打开，不能读写数据。原因：%1").arg(m_lastOpenFailure));
+}
+
+void AdoQuery::requireWritable() const {
+    requireActive();
+    if (m_table.isEmpty())
+        throw StoreError(tr("这个数据集是只读的。"));
+}
+
+int AdoQuery::columnOf(const QString& fieldName) const {
+    requireActive();
+    const int column = m_fieldNames.indexOf(fieldName);
+    if (column < 0)
+        throw StoreError(tr("没有名为“%1”的字段。").arg(fieldName));
+    return column;
+}
+
+void AdoQuery::setCurrent(int row) {
+    if (row == m_current)
+        return;
+    m_current = row;
+    emit currentChanged(row);
+}
+
+bool AdoQuery::locate(const QString& fieldName, const QString& value) {
+    const int column = columnOf(fieldName);
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row].values.at(column) == value) {
+            setCurrent(int(row));
+            return true;
+        }
+    }
+    return false;
+}
+
+void AdoQuery::appendRecord(const QStringList& values) {
+    requireWritable();
+    if (values.size() != m_fieldNames.size())
+        throw StoreError(
+            tr("新记录应有 %1 个值，却给了 %2 个。").arg(m_fieldNames.size()).arg(values.size()));
+    QStringList columns;
+    QStringList marks;
+    for (const QString& name : std::as_const(m_fieldNames)) {
+        columns.append(quotedName(name));
+        marks.append(QStringLiteral("?"));
+    }
+    QSqlQuery insert(m_connection->database());
+    insert.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
+                       .arg(quotedName(m_table), columns.join(QLatin1Char(',')),
+                            marks.join(QLatin1Char(','))));
+    for (const QString& value : values)
+        insert.addBindValue(value);
+    if (!insert.exec())
+        throw StoreError(describeFailure(tr("无法保存新记录"), insert.lastError()));
+
+    const int row = int(m_rows.size());
+    emit aboutToAppend(row);
+    m_rows.push_back(Row{insert.lastInsertId().toLongLong(), values});
+    emit appended(row);
+    setCurrent(row);
+}
+
+void AdoQuery::edit() {
+    requireWritable();
+    if (m_current < 0)
+        throw StoreError(tr("数据表是空的，没有可以修改的记录。"));
+    m_editBuffer = m_rows[m_current].values;
+    m_editedColumns.clear();
+    m_editing = true;
+}
+
+void AdoQuery::setFieldValue(const QString& fieldName, const QString& value) {
+    const int column = columnOf(fieldName);
+    if (!m_editing)
+        throw StoreError(tr("记录不在修改状态，不能设置字段“%1”。").arg(fieldName));
+    m_editBuffer[column] = value;
+    if (!m_editedColumns.contains(column))
+        m_editedColumns.append(column);
+}
+
+void AdoQuery::post() {
+    requireWritable();
+    if (!m_editing)
+        return;
+    // Whatever happens, the data set leaves the edit state holding what the file holds.
+    m_editing = false;
+    if (m_editedColumns.isEmpty())
+        return;
+    QStringList assignments;
+    for (int column : std::as_const(m_editedColumns))
+        assignments.append(quotedName(m_fieldNames.at(column)) + QStringLiteral("=?"));
+    QSqlQuery update(m_connection->database());
+    update.prepare(QStringLiteral("update %1 set %2 where rowid=?")
+                       .arg(quotedName(m_table), assignments.join(QLatin1Char(','))));
+    for (int column : std::as_const(m_editedColumns))
+        update.addBindValue(m_editBuffer.at(column));
+    update.addBindValue(m_rows[m_current].rowid);
+    if (!update.exec())
+        throw StoreError(describeFailure(tr("无法保存修改"), update.lastError()));
+    if (update.numRowsAffected() != 1)
+        throw StoreError(tr("无法保存修改：这条记录在数据库文件里已经不存在。"));
+    m_rows[m_current].values = m_editBuffer;
+    emit rowWritten(m_current);
+}
+
+void AdoQuery::cancel() {
+    m_editing = false;
+}
+
+QString AdoQuery::fieldByName(const QString& fieldName) const {
+    const int column = columnOf(fieldName);
+    return field(column);
+}
+
+int AdoQuery::fieldCount() const {
+    requireActive();
+    return int(m_fieldNames.size());
+}
+
+QString AdoQuery::field(int position) const {
+    requireActive();
+    if (position < 0 || position >= m_fieldNames.size())
+        throw StoreError(
+            tr("字段位置 %1 超出范围（0..%2）。").arg(position).arg(m_fieldNames.size() - 1));
+    if (m_editing)
+        return m_editBuffer.at(position);
+    // An empty data set reads as empty fields, as a data set with no current record does.
+    return m_current < 0 ? QString() : m_rows[m_current].values.at(position);
+}
+
+QStringList AdoQuery::fieldNames() const {
+    return m_fieldNames;
+}
+
+int AdoQuery::recordCount() const {
+    requireActive();
+    return int(m_rows.size());
+}
+
+int AdoQuery::recNo() const {
+    requireActive();
+    return m_current + 1;
+}
+
+void AdoQuery::setRecNo(int recordNumber) {
+    requireActive();
+    if (recordNumber < 1 || recordNumber > int(m_rows.size()))
+        throw StoreError(
+            tr("记录号 %1 超出范围（共有 %2 条记录）。").arg(recordNumber).arg(m_rows.size()));
+    setCurrent(recordNumber - 1);
+}
+
+QString AdoQuery::value(int row, int column) const {
+    if (row < 0 || row >= int(m_rows.size()) || column < 0 || column >= m_fieldNames.size())
+        return {};
+    return m_rows[row].values.at(column);
+}

@@ -1,0 +1,34 @@
+#include "CodeTable.h"
+
+#include "AdoConnection.h"
+#include "vorndata.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace CodeTable {
+
+QString columnName(int field) {
+    return field == Code ? QStringLiteral("数字") : QStringLiteral("n%1").arg(field);
+}
+
+QString filePath(const QString& programFolder) {
+    QString folder = QDir::fromNativeSeparators(programFolder);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QStringView(kFileName).toString();
+}
+
+void start(AdoConnection& connection, AdoQuery& table, const QString& programFolder) {
+    const QString path = filePath(programFolder);
+    if (!QFileInfo::exists(path)) {
+        CreateAccessDatabase(path, QString());
+        ConnectAccessDatabase(connection, path, QString());
+        ExecSql(table, QStringView(kCreateStatement).toString());
+        connection.close();
+    }
+    ConnectAccessDatabase(connection, path, QString());
+    OpenTable(table, QStringView(kTableName).toString());
+}
+
+} // namespace CodeTable

@@ -1,0 +1,89 @@
+#include "TestSupport.h"
+
+#include <QAtomicInteger>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+#include <unistd.h>
+
+namespace {
+
+// Runs `work` on a connection of its own to the file and removes the connection afterwards.
+template <typename Work> void withDatabase(const QString& path, Work work) {
+    static QAtomicInteger<int> counter;
+    const QString name = QStringLiteral("test-support-%1").arg(++counter);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open())
+            work(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+BoxRecorder::BoxRecorder() {
+    setModalBoxInterceptor([this](const ModalBoxRequest& request) { m_boxes.append(request); });
+}
+
+BoxRecorder::~BoxRecorder() {
+    setModalBoxInterceptor({});
+}
+
+QStringList BoxRecorder::texts() const {
+    QStringList texts;
+    for (const ModalBoxRequest& box : m_boxes)
+        texts.append(box.text);
+    return texts;
+}
+
+QList<QStringList> rowsInFile(const QString& databasePath) {
+    QList<QStringList> rows;
+    withDatabase(databasePath, [&rows](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("select * from num order by rowid"));
+        while (query.next()) {
+            QStringList row;
+            for (int i = 0; i < query.record().count(); ++i)
+                row.append(query.value(i).toString());
+            rows.append(row);
+        }
+    });
+    return rows;
+}
+
+QString tableDeclaration(const QString& databasePath, const QString& table) {
+    QString declaration;
+    withDatabase(databasePath, [&](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        query.prepare(
+            QStringLiteral("select sql from sqlite_master where type='table' and name=?"));
+        query.addBindValue(table);
+        if (query.exec() && query.next())
+            declaration = query.value(0).toString();
+    });
+    return declaration;
+}
+
+QString unwritableFolder() {
+    // Root may write anywhere on disk, but not into /proc.
+    return geteuid() == 0 ? QStringLiteral("/proc/self") : QStringLiteral("/");
+}
+
+void writeCodeTable(const QString& databasePath, const QList<QStringList>& rows) {
+    withDatabase(databasePath, [&rows](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("create table num(数字 char(4),n1 char(8),n2 char(8),"
+                                  "n3 char(8),n4 char(8),n5 char(8))"));
+        for (const QStringList& row : rows) {
+            query.prepare(QStringLiteral("insert into num values (?,?,?,?,?,?)"));
+            for (const QString& value : row)
+                query.addBindValue(value);
+            query.exec();
+        }
+    });
+}

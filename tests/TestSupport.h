@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ModalBox.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Records every message box the program would show, in place of the user, for as long as it
+// lives.
+class BoxRecorder {
+public:
+    BoxRecorder();
+    ~BoxRecorder();
+    BoxRecorder(const BoxRecorder&) = delete;
+    BoxRecorder& operator=(const BoxRecorder&) = delete;
+
+    const QList<ModalBoxRequest>& boxes() const { return m_boxes; }
+    QStringList texts() const;
+    void clear() { m_boxes.clear(); }
+
+private:
+    QList<ModalBoxRequest> m_boxes;
+};
+
+// The rows of table num as the file holds them, read over a connection of the test's own, in
+// the file's order; each row is the code and its five words, raw.
+QList<QStringList> rowsInFile(const QString& databasePath);
+
+// The SQL text that declared table num in the file, or an empty text.
+QString tableDeclaration(const QString& databasePath, const QString& table);
+
+// A folder in which no file can be created, also for root.
+QString unwritableFolder();
+
+// Stores rows directly in a fresh file with table num, as an earlier run would have left them.
+void writeCodeTable(const QString& databasePath, const QList<QStringList>& rows);

@@ -1,0 +1,338 @@
+#include "AdoQuery.h"
+#include "Application.h"
+#include "CodeTable.h"
+#include "DataSource.h"
+#include "FailureReport.h"
+#include "StoreError.h"
+#include "TestSupport.h"
+#include "TickTimer.h"
+#include "Unit_main.h"
+#include "vorndata.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void showsTheElementDrillPageFirst();
+    void toolbarSwitchesPages_data();
+    void toolbarSwitchesPages();
+    void elementMemoryDrawsOnEveryPress();
+    void toolbarTabOrder();
+    void controlsSitWhereTheLayoutPutsThem_data();
+    void controlsSitWhereTheLayoutPutsThem();
+    void fontsOfTheLayout_data();
+    void fontsOfTheLayout();
+    void resizingGivesThePagesTheRoom();
+    void firstStartShowsAnEmptyGrid();
+    void restartShowsStoredRowsAndMarksTheCurrentOne();
+    void failedStartStillShowsTheWindow_data();
+    void failedStartStillShowsTheWindow();
+    void failureEscapingAnEventIsReported();
+
+private:
+    template <typename T> T* control(const char* name) const {
+        T* found = m_window->findChild<T*>(name);
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    QTabWidget* pages() const { return control<QTabWidget>("PageControl1"); }
+    void openWindow(const QString& folder);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<BoxRecorder> m_boxes;
+    std::unique_ptr<TForm_main> m_window;
+};
+
+void TestWindow::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_boxes = std::make_unique<BoxRecorder>();
+    openWindow(m_dir->path());
+}
+
+void TestWindow::cleanup() {
+    m_window.reset();
+    m_boxes.reset();
+}
+
+void TestWindow::openWindow(const QString& folder) {
+    m_window.reset();
+    m_window = std::make_unique<TForm_main>(folder);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestWindow::showsTheElementDrillPageFirst() {
+    QCOMPARE(m_window->objectName(), QString("Form_main"));
+    QCOMPARE(m_window->windowTitle(), QString("Orvane之数字记忆训练"));
+    QCOMPARE(pages()->currentIndex(), 1);
+    QCOMPARE(pages()->currentWidget()->objectName(), QString("TabSheet2"));
+    QVERIFY(!pages()->tabBar()->isVisible());
+    QCOMPARE(control<QLabel>("Label7")->text(), QString("11"));
+    QCOMPARE(control<QLabel>("Label11")->text(), QString("雨衣"));
+    QVERIFY(!m_window->Timer1->enabled());
+    QCOMPARE(m_window->Timer1->interval(), 1000);
+    QVERIFY(m_boxes->boxes().isEmpty());
+}
+
+void TestWindow::toolbarSwitchesPages_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("page");
+    QTest::addRow("录入") << "BitBtn1"
+                          << "录入" << 0;
+    QTest::addRow("元素记忆") << "BitBtn2"
+                              << "元素记忆" << 1;
+    QTest::addRow("开始训练") << "BitBtn3"
+                              << "开始训练" << 2;
+    QTest::addRow("帮助提示") << "BitBtn4"
+                              << "帮助提示" << 3;
+}
+
+void TestWindow::toolbarSwitchesPages() {
+    QFETCH(QString, button);
+    QFETCH(QString, caption);
+    QFETCH(int, page);
+    QPushButton* pressed = control<QPushButton>(qPrintable(button));
+    QCOMPARE(pressed->text(), caption);
+    for (int twice = 0; twice < 2; ++twice) {
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QCOMPARE(pages()->currentIndex(), page);
+    }
+    QVERIFY(!pages()->tabBar()->isVisible());
+}
+
+void TestWindow::elementMemoryDrawsOnEveryPress() {
+    QSignalSpy draws(control<QPushButton>("Button3"), &QPushButton::clicked);
+    QTest::mouseClick(control<QPushButton>("BitBtn1"), Qt::LeftButton);
+    QCOMPARE(draws.count(), 0);
+    QTest::mouseClick(control<QPushButton>("BitBtn2"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("BitBtn2"), Qt::LeftButton);
+    QCOMPARE(draws.count(), 2);
+    QCOMPARE(pages()->currentIndex(), 1);
+}
+
+void TestWindow::toolbarTabOrder() {
+    QWidget* first = control<QPushButton>("BitBtn1");
+    first->setFocus();
+    QTRY_VERIFY(first->hasFocus());
+    QStringList visited{first->objectName()};
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(visited, (QStringList{"BitBtn1", "BitBtn3", "BitBtn2", "BitBtn4"}));
+}
+
+void TestWindow::controlsSitWhereTheLayoutPutsThem_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("Panel1") << "Panel1" << QRect(11, 0, 949, 63) << "";
+    QTest::addRow("BitBtn1") << "BitBtn1" << QRect(20, 11, 87, 40) << "录入";
+    QTest::addRow("BitBtn2") << "BitBtn2" << QRect(120, 11, 87, 40) << "元素记忆";
+    QTest::addRow("BitBtn3") << "BitBtn3" << QRect(221, 11, 87, 40) << "开始训练";
+    QTest::addRow("BitBtn4") << "BitBtn4" << QRect(323, 13, 87, 40) << "帮助提示";
+    QTest::addRow("Edit1") << "Edit1" << QRect(56, 22, 117, 24) << "";
+    QTest::addRow("Edit6") << "Edit6" << QRect(419, 63, 121, 24) << "";
+    QTest::addRow("Button1") << "Button1" << QRect(240, 133, 78, 41) << "新建";
+    QTest::addRow("Button2") << "Button2" << QRect(348, 133, 78, 41) << "修改";
+    QTest::addRow("Button3") << "Button3" << QRect(118, 162, 84, 49) << " 随机";
+    QTest::addRow("Button4") << "Button4" << QRect(108, 250, 107, 48) << "查看答案";
+    QTest::addRow("Edit7") << "Edit7" << QRect(12, 348, 370, 32) << "";
+    QTest::addRow("Button10") << "Button10" << QRect(598, 159, 84, 49) << " 随机";
+    QTest::addRow("Button11") << "Button11" << QRect(588, 249, 107, 48) << "查看答案";
+    QTest::addRow("Edit11") << "Edit11" << QRect(492, 345, 370, 32) << "";
+    QTest::addRow("Memo1") << "Memo1" << QRect(14, 10, 929, 151) << "";
+    QTest::addRow("Edit10") << "Edit10" << QRect(95, 229, 52, 24) << "100";
+    QTest::addRow("Edit8") << "Edit8" << QRect(278, 229, 75, 24) << "10";
+    QTest::addRow("Button5") << "Button5" << QRect(421, 226, 93, 34) << "出题";
+    QTest::addRow("Button9") << "Button9" << QRect(532, 227, 93, 34) << "提交";
+    QTest::addRow("VornTimeBox1") << "VornTimeBox1" << QRect(644, 232, 80, 24) << "00:00:00";
+    QTest::addRow("Button8") << "Button8" << QRect(765, 228, 85, 34) << "帮助";
+    QTest::addRow("Memo2") << "Memo2" << QRect(31, 263, 929, 213) << "";
+    QTest::addRow("Edit9") << "Edit9" << QRect(64, 12, 641, 29) << "";
+    QTest::addRow("Button6") << "Button6" << QRect(719, 10, 44, 35) << "粘贴";
+    QTest::addRow("Button7") << "Button7" << QRect(370, 54, 119, 43) << "记忆法生成";
+    QTest::addRow("Memo3") << "Memo3" << QRect(25, 184, 918, 281) << "";
+}
+
+void TestWindow::controlsSitWhereTheLayoutPutsThem() {
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    QFETCH(QString, text);
+    QWidget* widget = control<QWidget>(qPrintable(name));
+    QCOMPARE(widget->geometry(), place);
+    QString shown = widget->property("text").toString();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(widget))
+        shown = memo->toPlainText();
+    QCOMPARE(shown, text);
+}
+
+void TestWindow::fontsOfTheLayout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points"); // 12 points are 16 pixels at 96 dots per inch
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addRow("window") << "Form_main"
+                            << "宋体" << 12 << false << false;
+    QTest::addRow("Edit1") << "Edit1"
+                           << "宋体" << 12 << false << false;
+    QTest::addRow("Label7") << "Label7"
+                            << "宋体" << 72 << true << false;
+    QTest::addRow("Label11") << "Label11"
+                             << "宋体" << 72 << true << false;
+    QTest::addRow("Edit7") << "Edit7"
+                           << "宋体" << 18 << false << false;
+    QTest::addRow("Memo1") << "Memo1"
+                           << "宋体" << 36 << true << true;
+    QTest::addRow("Memo2") << "Memo2"
+                           << "宋体" << 36 << true << true;
+    QTest::addRow("VornTimeBox1") << "VornTimeBox1"
+                                  << "黑体" << 12 << false << true;
+    QTest::addRow("Edit9") << "Edit9"
+                           << "宋体" << 16 << false << false;
+    QTest::addRow("Memo3") << "Memo3"
+                           << "宋体" << 12 << false << false;
+}
+
+void TestWindow::fontsOfTheLayout() {
+    QFETCH(QString, name);
+    QWidget* widget = name == "Form_main" ? m_window.get() : control<QWidget>(qPrintable(name));
+    QTEST(widget->font().family(), "family");
+    QTEST(widget->font().pointSize(), "points");
+    QTEST(widget->font().bold(), "bold");
+    QTEST(widget->property("readOnly").toBool(), "readOnly");
+}
+
+void TestWindow::resizingGivesThePagesTheRoom() {
+    QWidget* toolbar = control<QWidget>("CoolBar1");
+    QCOMPARE(m_window->size(), QSize(964, 554));
+    QCOMPARE(toolbar->geometry(), QRect(0, 0, 964, 65));
+    QCOMPARE(pages()->geometry(), QRect(0, 65, 964, 489));
+
+    m_window->resize(1200, 800);
+    QTRY_COMPARE(pages()->geometry(), QRect(0, 65, 1200, 735));
+    QCOMPARE(toolbar->height(), 65);
+    QTableView* grid = control<QTableView>("DBGrid1");
+    const QWidget* page = control<QWidget>("TabSheet1");
+    QTest::mouseClick(control<QPushButton>("BitBtn1"), Qt::LeftButton);
+    QTRY_COMPARE(grid->geometry(),
+                 QRect(0, page->height() - grid->height(), page->width(), grid->height()));
+    QCOMPARE(grid->height(), 241);
+}
+
+void TestWindow::firstStartShowsAnEmptyGrid() {
+    QTableView* grid = control<QTableView>("DBGrid1");
+    QCOMPARE(grid->model()->rowCount(), 0);
+    QStringList titles;
+    for (int column = 0; column < grid->model()->columnCount(); ++column)
+        titles.append(grid->model()->headerData(column, Qt::Horizontal).toString());
+    QCOMPARE(titles, (QStringList{"数字", "n1", "n2", "n3", "n4", "n5"}));
+    QCOMPARE(tableDeclaration(CodeTable::filePath(m_dir->path()), "num").toLower(),
+             QString::fromUtf16(CodeTable::kCreateStatement));
+    QVERIFY(grid->editTriggers() == QAbstractItemView::NoEditTriggers);
+    QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+    QVERIFY(!grid->verticalHeader()->isHidden());
+}
+
+void TestWindow::restartShowsStoredRowsAndMarksTheCurrentOne() {
+    m_window->ADOQuery1->appendRecord({"11", "雨衣", "", "", "", ""});
+    m_window->ADOQuery1->appendRecord({"12", "婴儿", "", "", "", ""});
+    openWindow(m_dir->path());
+    QTableView* grid = control<QTableView>("DBGrid1");
+    QCOMPARE(grid->model()->rowCount(), 2);
+    QTRY_COMPARE(grid->currentIndex().row(), 0);
+
+    // A move made anywhere shows as the grid's marked row.
+    m_window->ADOQuery1->locate("数字", "12");
+    QTRY_COMPARE(grid->currentIndex().row(), 1);
+    QVERIFY(grid->selectionModel()->isRowSelected(1, {}));
+    QCOMPARE(grid->model()->headerData(1, Qt::Vertical).toString(), QString("▶"));
+
+    // A press on a row makes it the current record.
+    QTest::mouseClick(control<QPushButton>("BitBtn1"), Qt::LeftButton);
+    const QRect firstRow = grid->visualRect(grid->model()->index(0, 2));
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, firstRow.center());
+    QCOMPARE(m_window->ADOQuery1->recNo(), 1);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, firstRow.center());
+}
+
+void TestWindow::failedStartStillShowsTheWindow_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addRow("unwritable folder") << "unwritable";
+    QTest::addRow("not a database") << "text";
+    QTest::addRow("database without table num") << "empty database";
+}
+
+void TestWindow::failedStartStillShowsTheWindow() {
+    QFETCH(QString, kind);
+    QTemporaryDir other;
+    QString folder = other.path();
+    if (kind == "unwritable") {
+        folder = unwritableFolder();
+    } else if (kind == "text") {
+        QFile file(CodeTable::filePath(folder));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("not a database\n").repeated(100));
+    } else {
+        QVERIFY(CreateAccessDatabase(CodeTable::filePath(folder), QString()));
+    }
+    m_boxes->clear();
+    openWindow(folder);
+    QVERIFY(m_window->isVisible());
+    QCoreApplication::processEvents();
+    QVERIFY(m_boxes->boxes().isEmpty()); // nothing at start-up
+    QVERIFY(!m_window->ADOQuery1->active());
+    QCOMPARE(control<QTableView>("DBGrid1")->model()->rowCount(), 0);
+}
+
+void TestWindow::failureEscapingAnEventIsReported() {
+    // A handler's failure is shown after its event, and the program goes on.
+    QPushButton button;
+    QObject::connect(&button, &QPushButton::clicked,
+                     guarded([] { throw StoreError("码表没有打开"); }));
+    button.click();
+    QVERIFY(m_boxes->boxes().isEmpty());
+    QTRY_COMPARE(m_boxes->texts(), QStringList{"码表没有打开"});
+    QCOMPARE(m_boxes->boxes().first().icon, QMessageBox::Critical);
+
+    // The application object catches what escapes any other delivery, timer ticks included.
+    m_boxes->clear();
+    struct Throwing : QObject {
+        bool event(QEvent* event) override {
+            if (event->type() == QEvent::User)
+                throw StoreError("tick failed");
+            return QObject::event(event);
+        }
+    } receiver;
+    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    QTRY_COMPARE(m_boxes->texts(), QStringList{"tick failed"});
+    button.click();
+    QTRY_COMPARE(m_boxes->boxes().size(), 2);
+}
+
+int main(int argc, char** argv) {
+    Application app(argc, argv);
+    TestWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_window.moc"
