@@ -5,11 +5,13 @@
 #include <QFont>
 
 Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv) {
+    : QApplication(argc, argv)
+{
     installFontSubstitutes();
 }
 
-bool Application::notify(QObject* receiver, QEvent* event) {
+bool Application::notify(QObject* receiver, QEvent* event)
+{
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& failure) {
@@ -20,7 +22,8 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
-void installFontSubstitutes() {
+void installFontSubstitutes()
+{
     QFont::insertSubstitutions(QStringLiteral("宋体"),
                                {QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC")});
     QFont::insertSubstitutions(QStringLiteral("黑体"),

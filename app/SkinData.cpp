@@ -25,7 +25,8 @@ namespace {
 
 const char* const kSkinProperty = "skin";
 
-std::optional<SkinData::SkinControl> kindOf(const QWidget* widget) {
+std::optional<SkinData::SkinControl> kindOf(const QWidget* widget)
+{
     using K = SkinData;
     if (qobject_cast<const QPushButton*>(widget))
         return K::xcButton;
@@ -64,7 +65,8 @@ std::optional<SkinData::SkinControl> kindOf(const QWidget* widget) {
     return std::nullopt;
 }
 
-QString skinStyleSheet() {
+QString skinStyleSheet()
+{
     QFile file(QStringLiteral(":/skin/skin.qss"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -75,9 +77,12 @@ QString skinStyleSheet() {
 
 SkinData::SkinData(QWidget* form)
     : QObject(form)
-    , m_form(form) {}
+    , m_form(form)
+{
+}
 
-QString SkinData::kindName(SkinControl kind) {
+QString SkinData::kindName(SkinControl kind)
+{
     switch (kind) {
     case xcButton:
     case xcBitBtn:
@@ -98,7 +103,8 @@ QString SkinData::kindName(SkinControl kind) {
     }
 }
 
-void SkinData::setActive(bool on) {
+void SkinData::setActive(bool on)
+{
     if (on == m_active)
         return;
     m_active = on;
@@ -108,7 +114,8 @@ void SkinData::setActive(bool on) {
         remove();
 }
 
-void SkinData::apply() {
+void SkinData::apply()
+{
     const QList<QWidget*> widgets = m_form->findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
         const std::optional<SkinControl> kind = kindOf(widget);
@@ -120,7 +127,8 @@ void SkinData::apply() {
     m_form->setStyleSheet(skinStyleSheet());
 }
 
-void SkinData::remove() {
+void SkinData::remove()
+{
     m_form->setStyleSheet(QString());
     const QList<QWidget*> widgets = m_form->findChildren<QWidget*>();
     for (QWidget* widget : widgets)

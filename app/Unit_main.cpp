@@ -8,6 +8,7 @@
 #include "DataSource.h"
 #include "FailureReport.h"
 #include "Random.h"
+#include "ShellOpen.h"
 #include "SkinData.h"
 #include "TickTimer.h"
 
@@ -15,7 +16,12 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QTabBar>
+
+#include <limits>
+
+const QString TForm_main::kMakerAddress = QStringLiteral("https://orvane.example");
 
 namespace {
 // Where the grid sits: along the whole bottom edge of its page, at this height.
@@ -23,7 +29,9 @@ constexpr int kGridHeight = 241;
 } // namespace
 
 TForm_main::TForm_main(QWidget* parent)
-    : TForm_main(QCoreApplication::applicationDirPath(), parent) {}
+    : TForm_main(QCoreApplication::applicationDirPath(), parent)
+{
+}
 
 TForm_main::TForm_main(const QString& dataFolder, QWidget* parent)
     : QWidget(parent)
@@ -33,7 +41,8 @@ TForm_main::TForm_main(const QString& dataFolder, QWidget* parent)
     , Timer1(new TickTimer(this))
     , SkinData1(new SkinData(this))
     , ui(new Ui::TForm_main)
-    , m_dataFolder(dataFolder) {
+    , m_dataFolder(dataFolder)
+{
     setObjectName(QStringLiteral("Form_main"));
     ui->setupUi(this);
     setUpComponents();
@@ -42,11 +51,13 @@ TForm_main::TForm_main(const QString& dataFolder, QWidget* parent)
     FormCreate(this);
 }
 
-TForm_main::~TForm_main() {
+TForm_main::~TForm_main()
+{
     delete ui;
 }
 
-void TForm_main::setUpComponents() {
+void TForm_main::setUpComponents()
+{
     ADOConnection1->setObjectName(QStringLiteral("ADOConnection1"));
     ADOConnection1->setLoginPrompt(false);
     ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
@@ -58,12 +69,17 @@ void TForm_main::setUpComponents() {
 
     ui->PageControl1->tabBar()->hide();
     ui->PageControl1->setCurrentIndex(1);
+    // Edit boxes take texts of any length, as long digit strings for the chain page.
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        box->setMaxLength(std::numeric_limits<int>::max());
     sizeLabelsToText();
+    setUpLinks();
     setUpGrid();
     setUpSkin();
 }
 
-void TForm_main::setUpSkin() {
+void TForm_main::setUpSkin()
+{
     SkinData1->setObjectName(QStringLiteral("SkinData1"));
     SkinData1->setSkinFormtype(SkinData::sfMainform);
     SkinData1->setSkinControls(
@@ -83,13 +99,15 @@ void TForm_main::setUpSkin() {
 }
 
 // Labels take the size of their captions, as the layout's labels size themselves.
-void TForm_main::sizeLabelsToText() {
+void TForm_main::sizeLabelsToText()
+{
     const QList<QLabel*> labels = findChildren<QLabel*>();
     for (QLabel* label : labels)
         label->adjustSize();
 }
 
-void TForm_main::setUpGrid() {
+void TForm_main::setUpGrid()
+{
     QTableView* grid = ui->DBGrid1;
     grid->setModel(DataSource1);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -113,7 +131,8 @@ void TForm_main::setUpGrid() {
     ui->TabSheet1->installEventFilter(this);
 }
 
-void TForm_main::followGridToCurrentRecord(int row) {
+void TForm_main::followGridToCurrentRecord(int row)
+{
     QTableView* grid = ui->DBGrid1;
     if (row < 0) {
         grid->selectionModel()->clear();
@@ -126,47 +145,101 @@ void TForm_main::followGridToCurrentRecord(int row) {
     grid->scrollTo(index);
 }
 
-bool TForm_main::eventFilter(QObject* watched, QEvent* event) {
+// The credit line and the link take no focus; the link looks like one and opens the maker's
+// web site when the mouse is released over it.
+void TForm_main::setUpLinks()
+{
+    for (QLabel* label : {ui->Label12, ui->Label13}) {
+        label->setFocusPolicy(Qt::NoFocus);
+        label->setTextInteractionFlags(Qt::NoTextInteraction);
+    }
+    QFont linkFont = ui->Label13->font();
+    linkFont.setUnderline(true);
+    ui->Label13->setFont(linkFont);
+    QPalette linkPalette = ui->Label13->palette();
+    linkPalette.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    ui->Label13->setPalette(linkPalette);
+    ui->Label13->setCursor(Qt::PointingHandCursor);
+    ui->Label13->setAccessibleName(ui->Label13->text());
+    ui->Label13->setAccessibleDescription(kMakerAddress);
+    ui->Label13->installEventFilter(this);
+}
+
+bool TForm_main::eventFilter(QObject* watched, QEvent* event)
+{
     if (watched == ui->TabSheet1 && event->type() == QEvent::Resize)
         alignGridToPageBottom();
+    if (watched == ui->Label13 && event->type() == QEvent::MouseButtonRelease) {
+        const auto* release = static_cast<QMouseEvent*>(event);
+        if (release->button() == Qt::LeftButton &&
+            ui->Label13->rect().contains(release->position().toPoint()))
+            guarded([this] { Label13Click(ui->Label13); })();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm_main::alignGridToPageBottom() {
+void TForm_main::alignGridToPageBottom()
+{
     const QWidget* page = ui->TabSheet1;
     ui->DBGrid1->setGeometry(0, page->height() - kGridHeight, page->width(), kGridHeight);
 }
 
-void TForm_main::connectClick(QPushButton* button, void (TForm_main::*handler)(QObject*)) {
+void TForm_main::connectClick(QPushButton* button, void (TForm_main::*handler)(QObject*))
+{
     connect(button, &QPushButton::clicked, this,
             guarded([this, button, handler] { (this->*handler)(button); }));
 }
 
-void TForm_main::connectHandlers() {
+void TForm_main::connectHandlers()
+{
     connectClick(ui->BitBtn1, &TForm_main::BitBtn1Click);
     connectClick(ui->BitBtn2, &TForm_main::BitBtn2Click);
     connectClick(ui->BitBtn3, &TForm_main::BitBtn3Click);
     connectClick(ui->BitBtn4, &TForm_main::BitBtn4Click);
+    connectClick(ui->Button1, &TForm_main::Button1Click);
+    connectClick(ui->Button2, &TForm_main::Button2Click);
+    connect(ui->DBGrid1, &QTableView::clicked, this,
+            guarded([this](const QModelIndex& cell) { DBGrid1CellClick(cell); }));
+    connectClick(ui->Button3, &TForm_main::Button3Click);
+    connectClick(ui->Button4, &TForm_main::Button4Click);
+    connectClick(ui->Button10, &TForm_main::Button10Click);
+    connectClick(ui->Button11, &TForm_main::Button11Click);
+    connectClick(ui->Button5, &TForm_main::Button5Click);
+    connect(Timer1, &TickTimer::tick, this, guarded([this] { Timer1Timer(Timer1); }));
+    connectClick(ui->Button9, &TForm_main::Button9Click);
+    connectClick(ui->Button6, &TForm_main::Button6Click);
+    connectClick(ui->Button7, &TForm_main::Button7Click);
+    connectClick(ui->Button8, &TForm_main::Button8Click);
 }
 
-void TForm_main::FormCreate(QObject*) {
+void TForm_main::FormCreate(QObject*)
+{
     CodeTable::start(*ADOConnection1, *ADOQuery1, m_dataFolder);
     Randomize(clockSeed());
 }
 
-void TForm_main::BitBtn1Click(QObject*) {
+void TForm_main::BitBtn1Click(QObject*)
+{
     ui->PageControl1->setCurrentIndex(0);
 }
 
-void TForm_main::BitBtn2Click(QObject*) {
+void TForm_main::BitBtn2Click(QObject*)
+{
     ui->PageControl1->setCurrentIndex(1);
     ui->Button3->click();
 }
 
-void TForm_main::BitBtn3Click(QObject*) {
+void TForm_main::BitBtn3Click(QObject*)
+{
     ui->PageControl1->setCurrentIndex(2);
 }
 
-void TForm_main::BitBtn4Click(QObject*) {
+void TForm_main::BitBtn4Click(QObject*)
+{
     ui->PageControl1->setCurrentIndex(3);
+}
+
+void TForm_main::Label13Click(QObject*)
+{
+    ShellOpen(kMakerAddress, QString());
 }

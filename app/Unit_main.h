@@ -3,11 +3,15 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class AdoConnection;
 class AdoQuery;
 class DataSource;
 class SkinData;
 class TickTimer;
+class QLineEdit;
+class QModelIndex;
 class QPushButton;
 
 namespace Ui {
@@ -31,11 +35,42 @@ public:
     TickTimer* Timer1;
     SkinData* SkinData1;
 
+    // The element drill's last drawn word's code, and the timed drill's count and question.
+    QString DrawnWordCode;
+    int PhaseSeconds = 0;
+    QString QuestionText;
+
+    // Start-up and toolbar
     void FormCreate(QObject* Sender);
     void BitBtn1Click(QObject* Sender);
     void BitBtn2Click(QObject* Sender);
     void BitBtn3Click(QObject* Sender);
     void BitBtn4Click(QObject* Sender);
+    void Label13Click(QObject* Sender);
+
+    // Code entry page
+    void Button1Click(QObject* Sender);
+    void Button2Click(QObject* Sender);
+    void DBGrid1CellClick(const QModelIndex& Column);
+
+    // Element drill page
+    void Button3Click(QObject* Sender);
+    void Button4Click(QObject* Sender);
+    void Button10Click(QObject* Sender);
+    void Button11Click(QObject* Sender);
+
+    // Timed recall drill page
+    void Button5Click(QObject* Sender);
+    void Timer1Timer(QObject* Sender);
+    void Button9Click(QObject* Sender);
+
+    // Mnemonic chain page
+    void Button6Click(QObject* Sender);
+    void Button7Click(QObject* Sender);
+    void Button8Click(QObject* Sender);
+
+    // The maker's web address that the link hands to the desktop.
+    static const QString kMakerAddress;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,7 +84,16 @@ private:
     void connectClick(QPushButton* button, void (TForm_main::*handler)(QObject*));
     void followGridToCurrentRecord(int row);
     void alignGridToPageBottom();
+    void setUpLinks();
+    QList<QLineEdit*> entryBoxes() const;
+    QStringList entryTexts() const;
+    void clearEntryBoxes();
+    std::optional<int> secondsAllowed();
+    std::optional<QStringList> storedWordsOf(const QString& code);
 
     Ui::TForm_main* ui;
     QString m_dataFolder;
+    // The seconds text last reported as no integer during a run; it is not reported again at
+    // every tick while it stays as it is.
+    std::optional<QString> m_reportedSecondsText;
 };

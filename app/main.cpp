@@ -1,7 +1,8 @@
 #include "Application.h"
 #include "Unit_main.h"
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     Application app(argc, argv);
     TForm_main Form_main;
     Form_main.show();

@@ -16,7 +16,8 @@ QString failureText(const std::exception& failure);
 
 // Wraps a handler so that no exception leaves it into the event loop. A signal's arguments
 // reach the handler when it takes them.
-template <typename Handler> auto guarded(Handler handler) {
+template <typename Handler> auto guarded(Handler handler)
+{
     return [handler = std::move(handler)](auto&&... args) {
         try {
             if constexpr (std::is_invocable_v<Handler, decltype(args)...>)

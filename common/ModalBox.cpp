@@ -1,17 +1,20 @@
 #include "ModalBox.h"
 
 namespace {
-ModalBoxInterceptor& interceptor() {
+ModalBoxInterceptor& interceptor()
+{
     static ModalBoxInterceptor current;
     return current;
 }
 } // namespace
 
-void setModalBoxInterceptor(ModalBoxInterceptor newInterceptor) {
+void setModalBoxInterceptor(ModalBoxInterceptor newInterceptor)
+{
     interceptor() = std::move(newInterceptor);
 }
 
-void showModalBox(QMessageBox::Icon icon, const QString& caption, const QString& text) {
+void showModalBox(QMessageBox::Icon icon, const QString& caption, const QString& text)
+{
     if (interceptor()) {
         interceptor()(ModalBoxRequest{icon, caption, text});
         return;

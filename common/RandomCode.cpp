@@ -2,7 +2,8 @@
 
 #include "Random.h"
 
-QString RandomCode() {
+QString RandomCode()
+{
     const int a = Random(100);
     if (a >= 10)
         return QString::number(a);

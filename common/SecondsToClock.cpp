@@ -2,7 +2,8 @@
 
 #include <QtGlobal>
 
-QString SecondsToClock(int seconds) {
+QString SecondsToClock(int seconds)
+{
     const qint64 magnitude = seconds < 0 ? -static_cast<qint64>(seconds) : seconds;
     const qint64 hours = magnitude / 3600;
     const qint64 minutes = magnitude % 3600 / 60;

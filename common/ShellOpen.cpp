@@ -10,7 +10,8 @@
 namespace {
 constexpr std::chrono::milliseconds openerAnswerWait{5000};
 
-bool canStartIn(const QString& folder) {
+bool canStartIn(const QString& folder)
+{
     if (folder.isEmpty())
         return false;
     const QFileInfo info(folder);
@@ -18,17 +19,20 @@ bool canStartIn(const QString& folder) {
 }
 } // namespace
 
-QString workingFolderOf(const QString& file) {
+QString workingFolderOf(const QString& file)
+{
     const qsizetype end = std::max(file.lastIndexOf(u'\\'), file.lastIndexOf(u':'));
     return file.left(end + 1);
 }
 
-bool ShellOpen(const QString& file, const QString& parameters) {
+bool ShellOpen(const QString& file, const QString& parameters)
+{
     return handToOpener(file, parameters, openerAnswerWait);
 }
 
 bool handToOpener(const QString& file, const QString& parameters,
-                  std::chrono::milliseconds answerWait) {
+                  std::chrono::milliseconds answerWait)
+{
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty())
         return false;

@@ -2,6 +2,7 @@
 
 #include "ModalBox.h"
 
-void ShowNotice(const QString& text) {
+void ShowNotice(const QString& text)
+{
     showModalBox(QMessageBox::Information, QStringLiteral("提示"), text);
 }

@@ -1,12 +1,14 @@
 #include "TickTimer.h"
 
 TickTimer::TickTimer(QObject* parent)
-    : QObject(parent) {
+    : QObject(parent)
+{
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &TickTimer::tick);
 }
 
-void TickTimer::setEnabled(bool on) {
+void TickTimer::setEnabled(bool on)
+{
     if (on == m_timer.isActive())
         return;
     if (on)
@@ -15,6 +17,7 @@ void TickTimer::setEnabled(bool on) {
         m_timer.stop();
 }
 
-void TickTimer::setInterval(int milliseconds) {
+void TickTimer::setInterval(int milliseconds)
+{
     m_timer.setInterval(milliseconds);
 }

@@ -8,7 +8,8 @@
 
 TVornTimeBox::TVornTimeBox(QWidget* parent)
     : QLineEdit(parent)
-    , t(new TickTimer(this)) {
+    , t(new TickTimer(this))
+{
     t->setEnabled(false);
     t->setInterval(1000);
     connect(t, &TickTimer::tick, this, &TVornTimeBox::TimerTick);
@@ -39,11 +40,13 @@ TVornTimeBox::TVornTimeBox(QWidget* parent)
     setAutoSelect(false);
 }
 
-TVornTimeBox::~TVornTimeBox() {
+TVornTimeBox::~TVornTimeBox()
+{
     t->setEnabled(false);
 }
 
-void TVornTimeBox::setNowBegin(bool begin) {
+void TVornTimeBox::setNowBegin(bool begin)
+{
     FBegin = begin;
     if (begin) {
         Fhour = 0;
@@ -57,12 +60,14 @@ void TVornTimeBox::setNowBegin(bool begin) {
     }
 }
 
-void TVornTimeBox::setNowPause(bool pause) {
+void TVornTimeBox::setNowPause(bool pause)
+{
     Fpause = pause;
     t->setEnabled(!pause);
 }
 
-void TVornTimeBox::setNowTime(const QDateTime& time) {
+void TVornTimeBox::setNowTime(const QDateTime& time)
+{
     Ftime = time;
     const QTime dayTime = time.isValid() ? time.time() : QTime(0, 0);
     Fhour = dayTime.hour();
@@ -74,7 +79,8 @@ void TVornTimeBox::setNowTime(const QDateTime& time) {
     Fpause = false;
 }
 
-void TVornTimeBox::TimerTick() {
+void TVornTimeBox::TimerTick()
+{
     if (!FBegin || Fpause)
         return;
     ++pbtm;
@@ -84,11 +90,13 @@ void TVornTimeBox::TimerTick() {
     setText(QString::asprintf("%02d:%02d:%02d", Fhour, Fminute, Fsecond));
 }
 
-bool TVornTimeBox::clockRunning() const {
+bool TVornTimeBox::clockRunning() const
+{
     return t->enabled();
 }
 
-void TVornTimeBox::focusInEvent(QFocusEvent* event) {
+void TVornTimeBox::focusInEvent(QFocusEvent* event)
+{
     const bool hadSelection = hasSelectedText();
     const int caret = cursorPosition();
     QLineEdit::focusInEvent(event);

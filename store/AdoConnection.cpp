@@ -12,14 +12,16 @@
 
 namespace {
 
-QString uniqueConnectionName() {
+QString uniqueConnectionName()
+{
     static QAtomicInteger<quint64> counter;
     return QStringLiteral("numemo-connection-%1").arg(++counter);
 }
 
 // SQLite opens any file and would create a missing one; "mode=rw" makes a missing file an
 // error, and the URI form keeps ";", "?" and "#" in a folder name from being misread.
-QString readWriteUri(const QString& path) {
+QString readWriteUri(const QString& path)
+{
     QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     url.setQuery(QStringLiteral("mode=rw"));
     return url.toString(QUrl::FullyEncoded);
@@ -29,27 +31,34 @@ QString readWriteUri(const QString& path) {
 
 AdoConnection::AdoConnection(QObject* parent)
     : QObject(parent)
-    , m_name(uniqueConnectionName()) {}
+    , m_name(uniqueConnectionName())
+{
+}
 
-AdoConnection::~AdoConnection() {
+AdoConnection::~AdoConnection()
+{
     close();
     QSqlDatabase::removeDatabase(m_name);
 }
 
-void AdoConnection::setConnectionString(const QString& text) {
+void AdoConnection::setConnectionString(const QString& text)
+{
     close();
     m_connectionString = text;
 }
 
-bool AdoConnection::connected() const {
+bool AdoConnection::connected() const
+{
     return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
 }
 
-QSqlDatabase AdoConnection::database() const {
+QSqlDatabase AdoConnection::database() const
+{
     return QSqlDatabase::database(m_name, false);
 }
 
-void AdoConnection::setConnected(bool on) {
+void AdoConnection::setConnected(bool on)
+{
     if (on == connected())
         return;
     if (on) {
@@ -66,7 +75,8 @@ void AdoConnection::setConnected(bool on) {
     m_dataSource.clear();
 }
 
-void AdoConnection::connectToFile() {
+void AdoConnection::connectToFile()
+{
     const ConnectionText text = parseConnectionText(m_connectionString);
     if (text.provider.compare(QStringView(kJetProvider), Qt::CaseInsensitive) != 0)
         throw StoreError(tr("无法连接数据库：不认识的数据库提供程序“%1”。").arg(text.provider));

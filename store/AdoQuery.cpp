@@ -11,7 +11,8 @@
 
 namespace {
 
-QString quotedName(const QString& name) {
+QString quotedName(const QString& name)
+{
     QString quoted = name;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
@@ -19,7 +20,8 @@ QString quotedName(const QString& name) {
 
 // "select * from <table>" is a whole table whose rows can be written back; any other
 // statement gives a data set that is read only.
-QString writableTableOf(const QString& statement) {
+QString writableTableOf(const QString& statement)
+{
     static const QRegularExpression wholeTable(
         QStringLiteral(R"(^\s*select\s+\*\s+from\s+(\w+)\s*;?\s*$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
@@ -30,13 +32,17 @@ QString writableTableOf(const QString& statement) {
 } // namespace
 
 AdoQuery::AdoQuery(QObject* parent)
-    : QObject(parent) {}
+    : QObject(parent)
+{
+}
 
-QString AdoQuery::sqlText() const {
+QString AdoQuery::sqlText() const
+{
     return m_sql.join(QLatin1Char('\n'));
 }
 
-void AdoQuery::open() {
+void AdoQuery::open()
+{
     if (m_active)
         return;
     m_lastOpenFailure.clear();
@@ -63,7 +69,8 @@ void AdoQuery::open() {
     }
 }
 
-AdoQuery::Result AdoQuery::readResult(const QString& statement, bool withRowid) const {
+AdoQuery::Result AdoQuery::readResult(const QString& statement, bool withRowid) const
+{
     QSqlQuery query(m_connection->database());
     query.setForwardOnly(true);
     if (!query.exec(statement))
@@ -85,7 +92,8 @@ AdoQuery::Result AdoQuery::readResult(const QString& statement, bool withRowid) 
     return result;
 }
 
-void AdoQuery::close() {
+void AdoQuery::close()
+{
     if (!m_active)
         return;
     emit aboutToReset();
@@ -99,7 +107,8 @@ void AdoQuery::close() {
     emit currentChanged(-1);
 }
 
-void AdoQuery::execSql() {
+void AdoQuery::execSql()
+{
     close();
     requireConnected();
     QSqlQuery query(m_connection->database());
@@ -107,7 +116,8 @@ void AdoQuery::execSql() {
         throw StoreError(describeFailure(tr("无法执行语句"), query.lastError()));
 }
 
-void AdoQuery::requireConnected() const {
+void AdoQuery::requireConnected() const
+{
     if (!m_connection)
         throw StoreError(tr("数据集没有数据库连接。"));
     if (m_connection->connected())
@@ -117,7 +127,8 @@ void AdoQuery::requireConnected() const {
     throw StoreError(m_connection->lastFailure());
 }
 
-void AdoQuery::requireActive() const {
+void AdoQuery::requireActive() const
+{
     if (m_active)
         return;
     if (m_lastOpenFailure.isEmpty())
@@ -125,13 +136,15 @@ void AdoQuery::requireActive() const {
     throw StoreError(tr("码表没有打开，不能读写数据。原因：%1").arg(m_lastOpenFailure));
 }
 
-void AdoQuery::requireWritable() const {
+void AdoQuery::requireWritable() const
+{
     requireActive();
     if (m_table.isEmpty())
         throw StoreError(tr("这个数据集是只读的。"));
 }
 
-int AdoQuery::columnOf(const QString& fieldName) const {
+int AdoQuery::columnOf(const QString& fieldName) const
+{
     requireActive();
     const int column = m_fieldNames.indexOf(fieldName);
     if (column < 0)
@@ -139,14 +152,16 @@ int AdoQuery::columnOf(const QString& fieldName) const {
     return column;
 }
 
-void AdoQuery::setCurrent(int row) {
+void AdoQuery::setCurrent(int row)
+{
     if (row == m_current)
         return;
     m_current = row;
     emit currentChanged(row);
 }
 
-bool AdoQuery::locate(const QString& fieldName, const QString& value) {
+bool AdoQuery::locate(const QString& fieldName, const QString& value)
+{
     const int column = columnOf(fieldName);
     for (size_t row = 0; row < m_rows.size(); ++row) {
         if (m_rows[row].values.at(column) == value) {
@@ -157,7 +172,8 @@ bool AdoQuery::locate(const QString& fieldName, const QString& value) {
     return false;
 }
 
-void AdoQuery::appendRecord(const QStringList& values) {
+void AdoQuery::appendRecord(const QStringList& values)
+{
     requireWritable();
     if (values.size() != m_fieldNames.size())
         throw StoreError(
@@ -184,7 +200,8 @@ void AdoQuery::appendRecord(const QStringList& values) {
     setCurrent(row);
 }
 
-void AdoQuery::edit() {
+void AdoQuery::edit()
+{
     requireWritable();
     if (m_current < 0)
         throw StoreError(tr("数据表是空的，没有可以修改的记录。"));
@@ -193,7 +210,8 @@ void AdoQuery::edit() {
     m_editing = true;
 }
 
-void AdoQuery::setFieldValue(const QString& fieldName, const QString& value) {
+void AdoQuery::setFieldValue(const QString& fieldName, const QString& value)
+{
     const int column = columnOf(fieldName);
     if (!m_editing)
         throw StoreError(tr("记录不在修改状态，不能设置字段“%1”。").arg(fieldName));
@@ -202,7 +220,8 @@ void AdoQuery::setFieldValue(const QString& fieldName, const QString& value) {
         m_editedColumns.append(column);
 }
 
-void AdoQuery::post() {
+void AdoQuery::post()
+{
     requireWritable();
     if (!m_editing)
         return;
@@ -227,21 +246,25 @@ void AdoQuery::post() {
     emit rowWritten(m_current);
 }
 
-void AdoQuery::cancel() {
+void AdoQuery::cancel()
+{
     m_editing = false;
 }
 
-QString AdoQuery::fieldByName(const QString& fieldName) const {
+QString AdoQuery::fieldByName(const QString& fieldName) const
+{
     const int column = columnOf(fieldName);
     return field(column);
 }
 
-int AdoQuery::fieldCount() const {
+int AdoQuery::fieldCount() const
+{
     requireActive();
     return int(m_fieldNames.size());
 }
 
-QString AdoQuery::field(int position) const {
+QString AdoQuery::field(int position) const
+{
     requireActive();
     if (position < 0 || position >= m_fieldNames.size())
         throw StoreError(
@@ -252,21 +275,25 @@ QString AdoQuery::field(int position) const {
     return m_current < 0 ? QString() : m_rows[m_current].values.at(position);
 }
 
-QStringList AdoQuery::fieldNames() const {
+QStringList AdoQuery::fieldNames() const
+{
     return m_fieldNames;
 }
 
-int AdoQuery::recordCount() const {
+int AdoQuery::recordCount() const
+{
     requireActive();
     return int(m_rows.size());
 }
 
-int AdoQuery::recNo() const {
+int AdoQuery::recNo() const
+{
     requireActive();
     return m_current + 1;
 }
 
-void AdoQuery::setRecNo(int recordNumber) {
+void AdoQuery::setRecNo(int recordNumber)
+{
     requireActive();
     if (recordNumber < 1 || recordNumber > int(m_rows.size()))
         throw StoreError(
@@ -274,7 +301,8 @@ void AdoQuery::setRecNo(int recordNumber) {
     setCurrent(recordNumber - 1);
 }
 
-QString AdoQuery::value(int row, int column) const {
+QString AdoQuery::value(int row, int column) const
+{
     if (row < 0 || row >= int(m_rows.size()) || column < 0 || column >= m_fieldNames.size())
         return {};
     return m_rows[row].values.at(column);

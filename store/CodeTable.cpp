@@ -8,18 +8,21 @@
 
 namespace CodeTable {
 
-QString columnName(int field) {
+QString columnName(int field)
+{
     return field == Code ? QStringLiteral("数字") : QStringLiteral("n%1").arg(field);
 }
 
-QString filePath(const QString& programFolder) {
+QString filePath(const QString& programFolder)
+{
     QString folder = QDir::fromNativeSeparators(programFolder);
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder + QStringView(kFileName).toString();
 }
 
-void start(AdoConnection& connection, AdoQuery& table, const QString& programFolder) {
+void start(AdoConnection& connection, AdoQuery& table, const QString& programFolder)
+{
     const QString path = filePath(programFolder);
     if (!QFileInfo::exists(path)) {
         CreateAccessDatabase(path, QString());

@@ -27,14 +27,16 @@ struct KeyAt {
     qsizetype valueStart; // just after its "="
 };
 
-qsizetype skipBlanks(const QString& text, qsizetype i) {
+qsizetype skipBlanks(const QString& text, qsizetype i)
+{
     while (i < text.size() && text.at(i) == u' ')
         ++i;
     return i;
 }
 
 // A known key whose name starts at `at`, followed by blanks and "=".
-std::optional<KeyAt> keyStartingAt(const QString& text, qsizetype at) {
+std::optional<KeyAt> keyStartingAt(const QString& text, qsizetype at)
+{
     const qsizetype nameStart = skipBlanks(text, at);
     for (const KnownKey& known : kKnownKeys) {
         const QStringView rest = QStringView(text).mid(nameStart);
@@ -47,7 +49,8 @@ std::optional<KeyAt> keyStartingAt(const QString& text, qsizetype at) {
     return std::nullopt;
 }
 
-QList<KeyAt> knownKeysOf(const QString& text) {
+QList<KeyAt> knownKeysOf(const QString& text)
+{
     QList<KeyAt> keys;
     if (auto first = keyStartingAt(text, 0))
         keys.append(*first);
@@ -64,7 +67,8 @@ QList<KeyAt> knownKeysOf(const QString& text) {
 
 } // namespace
 
-ConnectionText parseConnectionText(const QString& text) {
+ConnectionText parseConnectionText(const QString& text)
+{
     ConnectionText result;
     const QList<KeyAt> keys = knownKeysOf(text);
     for (qsizetype k = 0; k < keys.size(); ++k) {

@@ -11,7 +11,8 @@ const QString kCurrentMark = QStringLiteral("▶");
 
 DataSource::DataSource(AdoQuery* dataSet, QObject* parent)
     : QAbstractTableModel(parent)
-    , m_dataSet(dataSet) {
+    , m_dataSet(dataSet)
+{
     connect(dataSet, &AdoQuery::aboutToReset, this, [this] { beginResetModel(); });
     connect(dataSet, &AdoQuery::reset, this, [this] {
         m_markedRow = -1;
@@ -29,21 +30,25 @@ DataSource::DataSource(AdoQuery* dataSet, QObject* parent)
     });
 }
 
-int DataSource::rowCount(const QModelIndex& parent) const {
+int DataSource::rowCount(const QModelIndex& parent) const
+{
     return parent.isValid() || !m_dataSet->active() ? 0 : m_dataSet->recordCount();
 }
 
-int DataSource::columnCount(const QModelIndex& parent) const {
+int DataSource::columnCount(const QModelIndex& parent) const
+{
     return parent.isValid() || !m_dataSet->active() ? 0 : m_dataSet->fieldCount();
 }
 
-QVariant DataSource::data(const QModelIndex& index, int role) const {
+QVariant DataSource::data(const QModelIndex& index, int role) const
+{
     if (!index.isValid() || role != Qt::DisplayRole)
         return {};
     return m_dataSet->value(index.row(), index.column());
 }
 
-QVariant DataSource::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant DataSource::headerData(int section, Qt::Orientation orientation, int role) const
+{
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)
@@ -51,14 +56,16 @@ QVariant DataSource::headerData(int section, Qt::Orientation orientation, int ro
     return section == m_markedRow ? kCurrentMark : QString();
 }
 
-void DataSource::scheduleMark() {
+void DataSource::scheduleMark()
+{
     if (m_markPending)
         return;
     m_markPending = true;
     QMetaObject::invokeMethod(this, &DataSource::markCurrent, Qt::QueuedConnection);
 }
 
-void DataSource::markCurrent() {
+void DataSource::markCurrent()
+{
     m_markPending = false;
     if (m_currentRow == m_markedRow)
         return;

@@ -16,7 +16,8 @@ enum SqliteCode {
     NotADatabase = 26
 };
 
-QString adviceFor(int code) {
+QString adviceFor(int code)
+{
     switch (code) {
     case Busy:
     case Locked:
@@ -39,7 +40,8 @@ QString adviceFor(int code) {
 
 } // namespace
 
-QString describeFailure(const QString& whatFailed, const QSqlError& error) {
+QString describeFailure(const QString& whatFailed, const QSqlError& error)
+{
     bool isNumber = false;
     const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff;
     const QString advice = isNumber ? adviceFor(code) : QString();

@@ -10,12 +10,14 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-QString creationText(const QString& path, const QString& password) {
+QString creationText(const QString& path, const QString& password)
+{
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path +
            QStringLiteral(";Jet OLEDB:Database Password=") + password;
 }
 
-QString connectionText(const QString& path, const QString& password) {
+QString connectionText(const QString& path, const QString& password)
+{
     // Filled by plain replacement of the two "%s" so that nothing in the path or password is
     // read as a placeholder.
     QString text = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info = False;"
@@ -27,7 +29,8 @@ QString connectionText(const QString& path, const QString& password) {
     return text;
 }
 
-bool ExecSql(AdoQuery& query, const QString& statement) {
+bool ExecSql(AdoQuery& query, const QString& statement)
+{
     try {
         query.close();
         query.clearSql();
@@ -44,7 +47,8 @@ namespace {
 
 // Makes a new SQLite file that holds no table. Writing the header at once turns the empty file
 // that SQLite leaves behind into a real database.
-bool createEmptyDatabase(const QString& path) {
+bool createEmptyDatabase(const QString& path)
+{
     static QAtomicInteger<quint64> counter;
     const QString name = QStringLiteral("numemo-create-%1").arg(++counter);
     bool created = false;
@@ -65,7 +69,8 @@ bool createEmptyDatabase(const QString& path) {
 
 } // namespace
 
-bool CreateAccessDatabase(const QString& path, const QString& password) {
+bool CreateAccessDatabase(const QString& path, const QString& password)
+{
     const ConnectionText text = parseConnectionText(creationText(path, password));
     if (text.provider.compare(QStringView(kJetProvider), Qt::CaseInsensitive) != 0 ||
         !text.password.isEmpty() || text.dataSource.isEmpty())
@@ -76,7 +81,8 @@ bool CreateAccessDatabase(const QString& path, const QString& password) {
     return createEmptyDatabase(text.dataSource);
 }
 
-bool OpenTable(AdoQuery& query, const QString& tableName) {
+bool OpenTable(AdoQuery& query, const QString& tableName)
+{
     try {
         query.close();
         query.clearSql();
@@ -87,8 +93,8 @@ bool OpenTable(AdoQuery& query, const QString& tableName) {
     return query.active();
 }
 
-bool ConnectAccessDatabase(AdoConnection& connection, const QString& path,
-                           const QString& password) {
+bool ConnectAccessDatabase(AdoConnection& connection, const QString& path, const QString& password)
+{
     try {
         connection.setLoginPrompt(false);
         connection.setConnectionString(connectionText(path, password));

@@ -11,7 +11,8 @@
 namespace {
 
 // Runs `work` on a connection of its own to the file and removes the connection afterwards.
-template <typename Work> void withDatabase(const QString& path, Work work) {
+template <typename Work> void withDatabase(const QString& path, Work work)
+{
     static QAtomicInteger<int> counter;
     const QString name = QStringLiteral("test-support-%1").arg(++counter);
     {
@@ -26,22 +27,26 @@ template <typename Work> void withDatabase(const QString& path, Work work) {
 
 } // namespace
 
-BoxRecorder::BoxRecorder() {
+BoxRecorder::BoxRecorder()
+{
     setModalBoxInterceptor([this](const ModalBoxRequest& request) { m_boxes.append(request); });
 }
 
-BoxRecorder::~BoxRecorder() {
+BoxRecorder::~BoxRecorder()
+{
     setModalBoxInterceptor({});
 }
 
-QStringList BoxRecorder::texts() const {
+QStringList BoxRecorder::texts() const
+{
     QStringList texts;
     for (const ModalBoxRequest& box : m_boxes)
         texts.append(box.text);
     return texts;
 }
 
-QList<QStringList> rowsInFile(const QString& databasePath) {
+QList<QStringList> rowsInFile(const QString& databasePath)
+{
     QList<QStringList> rows;
     withDatabase(databasePath, [&rows](QSqlDatabase& db) {
         QSqlQuery query(db);
@@ -56,7 +61,8 @@ QList<QStringList> rowsInFile(const QString& databasePath) {
     return rows;
 }
 
-QString tableDeclaration(const QString& databasePath, const QString& table) {
+QString tableDeclaration(const QString& databasePath, const QString& table)
+{
     QString declaration;
     withDatabase(databasePath, [&](QSqlDatabase& db) {
         QSqlQuery query(db);
@@ -69,12 +75,14 @@ QString tableDeclaration(const QString& databasePath, const QString& table) {
     return declaration;
 }
 
-QString unwritableFolder() {
+QString unwritableFolder()
+{
     // Root may write anywhere on disk, but not into /proc.
     return geteuid() == 0 ? QStringLiteral("/proc/self") : QStringLiteral("/");
 }
 
-void writeCodeTable(const QString& databasePath, const QList<QStringList>& rows) {
+void writeCodeTable(const QString& databasePath, const QList<QStringList>& rows)
+{
     withDatabase(databasePath, [&rows](QSqlDatabase& db) {
         QSqlQuery query(db);
         query.exec(QStringLiteral("create table num(数字 char(4),n1 char(8),n2 char(8),"

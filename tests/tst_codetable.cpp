@@ -51,27 +51,31 @@ private:
     std::unique_ptr<AdoQuery> m_table;
 };
 
-void TestCodeTable::init() {
+void TestCodeTable::init()
+{
     m_table.reset();
     m_connection.reset();
     m_dir = std::make_unique<QTemporaryDir>();
     start();
 }
 
-void TestCodeTable::start() {
+void TestCodeTable::start()
+{
     m_connection = std::make_unique<AdoConnection>();
     m_table = std::make_unique<AdoQuery>();
     m_table->setConnection(m_connection.get());
     CodeTable::start(*m_connection, *m_table, m_dir->path());
 }
 
-void TestCodeTable::restart() {
+void TestCodeTable::restart()
+{
     m_table.reset();
     m_connection.reset();
     start();
 }
 
-void TestCodeTable::firstStartCreatesTheTable() {
+void TestCodeTable::firstStartCreatesTheTable()
+{
     QCOMPARE(file(), m_dir->path() + "/num.mdb");
     QVERIFY(QFile::exists(file()));
     // SQLite keeps the statement as it was run, with its keywords in capitals.
@@ -83,7 +87,8 @@ void TestCodeTable::firstStartCreatesTheTable() {
     QCOMPARE(m_table->recNo(), 0);
 }
 
-void TestCodeTable::laterStartShowsStoredRowsAndCreatesNothing() {
+void TestCodeTable::laterStartShowsStoredRowsAndCreatesNothing()
+{
     m_table->appendRecord({"11", "雨衣", "", "", "", ""});
     m_table->appendRecord({"07", "锄头", "", "", "", ""});
     const QDateTime written = QFileInfo(file()).lastModified();
@@ -103,7 +108,8 @@ void TestCodeTable::laterStartShowsStoredRowsAndCreatesNothing() {
     QCOMPARE(m_table->recordCount(), 0);
 }
 
-void TestCodeTable::failedStartsLeaveTheTableClosed_data() {
+void TestCodeTable::failedStartsLeaveTheTableClosed_data()
+{
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QByteArray>("contents"); // what "num.mdb" holds before the start
     QTest::addColumn<QString>("reason");      // part of the message on first use
@@ -114,7 +120,8 @@ void TestCodeTable::failedStartsLeaveTheTableClosed_data() {
         << "" << QByteArray("SQLite format 3\0\x10\0\x01\x01", 20) << "不是";
 }
 
-void TestCodeTable::failedStartsLeaveTheTableClosed() {
+void TestCodeTable::failedStartsLeaveTheTableClosed()
+{
     QFETCH(QString, folder);
     QFETCH(QByteArray, contents);
     QFETCH(QString, reason);
@@ -145,13 +152,15 @@ void TestCodeTable::failedStartsLeaveTheTableClosed() {
     }
 }
 
-void TestCodeTable::operationsOnAClosedTableFail_data() {
+void TestCodeTable::operationsOnAClosedTableFail_data()
+{
     QTest::addColumn<int>("operation");
     for (int i = 0; i < 9; ++i)
         QTest::addRow("operation %d", i) << i;
 }
 
-void TestCodeTable::operationsOnAClosedTableFail() {
+void TestCodeTable::operationsOnAClosedTableFail()
+{
     QFETCH(int, operation);
     // A database without table num: it is used as found and never repaired.
     m_table.reset();
@@ -177,7 +186,8 @@ void TestCodeTable::operationsOnAClosedTableFail() {
     QVERIFY(tableDeclaration(file(), "num").isEmpty());
 }
 
-void TestCodeTable::lookupMatchesTheWholeText_data() {
+void TestCodeTable::lookupMatchesTheWholeText_data()
+{
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("recNo"); // 0: not found
     QTest::addRow("one digit") << "7" << 1;
@@ -190,7 +200,8 @@ void TestCodeTable::lookupMatchesTheWholeText_data() {
     QTest::addRow("stored with a trailing blank") << "9 " << 4;
 }
 
-void TestCodeTable::lookupMatchesTheWholeText() {
+void TestCodeTable::lookupMatchesTheWholeText()
+{
     QFETCH(QString, code);
     QFETCH(int, recNo);
     for (const char* stored : {"7", "07", " 5", "9 "})
@@ -200,7 +211,8 @@ void TestCodeTable::lookupMatchesTheWholeText() {
     QCOMPARE(m_table->recNo(), recNo != 0 ? recNo : 2); // a miss leaves the record where it was
 }
 
-void TestCodeTable::appendReachesTheFileAtOnce() {
+void TestCodeTable::appendReachesTheFileAtOnce()
+{
     QSignalSpy current(m_table.get(), &AdoQuery::currentChanged);
     m_table->appendRecord({"11", "雨衣", "", "", "", ""});
     m_table->appendRecord({"12", "婴儿", "椅儿", "", "", "x"});
@@ -212,7 +224,8 @@ void TestCodeTable::appendReachesTheFileAtOnce() {
     QCOMPARE(rowsInFile(file()).size(), 2);
 }
 
-void TestCodeTable::valuesAreStoredVerbatim_data() {
+void TestCodeTable::valuesAreStoredVerbatim_data()
+{
     QTest::addColumn<QString>("value");
     QTest::addRow("trailing blank") << "雨衣 ";
     QTest::addRow("quotes") << R"(it's "x")";
@@ -223,7 +236,8 @@ void TestCodeTable::valuesAreStoredVerbatim_data() {
     QTest::addRow("outside the BMP") << QString::fromUtf8("😀𠀀");
 }
 
-void TestCodeTable::valuesAreStoredVerbatim() {
+void TestCodeTable::valuesAreStoredVerbatim()
+{
     QFETCH(QString, value);
     m_table->appendRecord({value, value, "", "", "", ""});
     restart();
@@ -233,7 +247,8 @@ void TestCodeTable::valuesAreStoredVerbatim() {
     QVERIFY(!tableDeclaration(file(), "num").isEmpty());
 }
 
-void TestCodeTable::postRewritesTheNamedColumnsOnly() {
+void TestCodeTable::postRewritesTheNamedColumnsOnly()
+{
     m_table->appendRecord({"11", "雨衣", "a", "b", "c", "d"});
     m_table->appendRecord({"12", "婴儿", "", "", "", ""});
     QVERIFY(m_table->locate("数字", "11"));
@@ -251,7 +266,8 @@ void TestCodeTable::postRewritesTheNamedColumnsOnly() {
     QCOMPARE(rowsInFile(file()).first().at(1), QString("筷子"));
 }
 
-void TestCodeTable::recordNumbersRunFromOne() {
+void TestCodeTable::recordNumbersRunFromOne()
+{
     for (int i = 0; i < 3; ++i)
         m_table->appendRecord({QString::number(i), "", "", "", "", ""});
     m_table->setRecNo(1);
@@ -269,7 +285,8 @@ void TestCodeTable::recordNumbersRunFromOne() {
     QCOMPARE(m_table->recNo(), 3);
 }
 
-void TestCodeTable::fieldsByNameAndPosition() {
+void TestCodeTable::fieldsByNameAndPosition()
+{
     m_table->appendRecord({"11", "w1", "w2", "w3", "w4", "w5"});
     QCOMPARE(m_table->fieldCount(), int(FieldCount));
     for (int position = 0; position < FieldCount; ++position)
@@ -278,7 +295,8 @@ void TestCodeTable::fieldsByNameAndPosition() {
     QVERIFY_THROWS_EXCEPTION(StoreError, m_table->fieldByName("n6"));
 }
 
-void TestCodeTable::readOnlyFileRefusesWritesAndKeepsRows() {
+void TestCodeTable::readOnlyFileRefusesWritesAndKeepsRows()
+{
     m_table->appendRecord({"11", "雨衣", "", "", "", ""});
     restart();
     m_table.reset();
@@ -294,7 +312,8 @@ void TestCodeTable::readOnlyFileRefusesWritesAndKeepsRows() {
     QCOMPARE(rowsInFile(file()).size(), 1);
 }
 
-void TestCodeTable::dataSourceShowsTheTable() {
+void TestCodeTable::dataSourceShowsTheTable()
+{
     DataSource model(m_table.get());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(model.columnCount(), 6);

@@ -13,7 +13,8 @@ private slots:
     void routinesBuildTheirTexts();
 };
 
-void TestConnectionText::readsKnownKeys_data() {
+void TestConnectionText::readsKnownKeys_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("provider");
     QTest::addColumn<QString>("dataSource");
@@ -58,7 +59,8 @@ void TestConnectionText::readsKnownKeys_data() {
                            << "";
 }
 
-void TestConnectionText::readsKnownKeys() {
+void TestConnectionText::readsKnownKeys()
+{
     QFETCH(QString, text);
     const ConnectionText parsed = parseConnectionText(text);
     QTEST(parsed.provider, "provider");
@@ -66,7 +68,8 @@ void TestConnectionText::readsKnownKeys() {
     QTEST(parsed.password, "password");
 }
 
-void TestConnectionText::routinesBuildTheirTexts_data() {
+void TestConnectionText::routinesBuildTheirTexts_data()
+{
     QTest::addColumn<QString>("built");
     QTest::addColumn<QString>("expected");
 
@@ -86,7 +89,8 @@ void TestConnectionText::routinesBuildTheirTexts_data() {
            "Data Source=/%s;x/num.mdb;Jet OLEDB:Database Password=%s";
 }
 
-void TestConnectionText::routinesBuildTheirTexts() {
+void TestConnectionText::routinesBuildTheirTexts()
+{
     QFETCH(QString, built);
     QFETCH(QString, expected);
     QCOMPARE(built, expected);

@@ -13,7 +13,8 @@ private slots:
 };
 
 // The 110 codes with the chance of each.
-static QHash<QString, double> expectedChances() {
+static QHash<QString, double> expectedChances()
+{
     QHash<QString, double> chances;
     for (int a = 10; a < 100; ++a)
         chances.insert(QString::number(a), 1.0 / 100);
@@ -24,7 +25,8 @@ static QHash<QString, double> expectedChances() {
     return chances;
 }
 
-void TestRandomCode::drawsTheHundredAndTenCodesWithTheirChances() {
+void TestRandomCode::drawsTheHundredAndTenCodesWithTheirChances()
+{
     const QHash<QString, double> chances = expectedChances();
     QCOMPARE(chances.size(), 110);
     Randomize(20261212);
@@ -45,7 +47,8 @@ void TestRandomCode::drawsTheHundredAndTenCodesWithTheirChances() {
     QVERIFY2(chiSquare < 160, qPrintable(QString::number(chiSquare)));
 }
 
-void TestRandomCode::randomStaysInRange() {
+void TestRandomCode::randomStaysInRange()
+{
     Randomize(1);
     for (int n : {1, 2, 4, 100}) {
         for (int i = 0; i < 1000; ++i) {

@@ -12,7 +12,8 @@ private slots:
     void clockText();
 };
 
-void TestSecondsToClock::clockText_data() {
+void TestSecondsToClock::clockText_data()
+{
     QTest::addColumn<int>("seconds");
     QTest::addColumn<QString>("expected");
 
@@ -30,7 +31,8 @@ void TestSecondsToClock::clockText_data() {
     QTest::addRow("smallest count") << INT_MIN << "-596523:14:08";
 }
 
-void TestSecondsToClock::clockText() {
+void TestSecondsToClock::clockText()
+{
     QFETCH(int, seconds);
     QFETCH(QString, expected);
 

@@ -48,13 +48,15 @@ private:
     QList<ModalBoxRequest> m_boxes;
 };
 
-void TestShellOpen::initTestCase() {
+void TestShellOpen::initTestCase()
+{
     m_originalPath = qgetenv("PATH");
     m_originalCurrent = QDir::currentPath();
     setModalBoxInterceptor([this](const ModalBoxRequest& box) { m_boxes.append(box); });
 }
 
-void TestShellOpen::init() {
+void TestShellOpen::init()
+{
     m_dir.emplace();
     m_openerDir.emplace();
     QVERIFY(m_dir->isValid());
@@ -63,7 +65,8 @@ void TestShellOpen::init() {
     m_boxes.clear();
 }
 
-void TestShellOpen::cleanup() {
+void TestShellOpen::cleanup()
+{
     QDir::setCurrent(m_originalCurrent);
     qputenv("PATH", m_originalPath);
     m_dir.reset();
@@ -71,7 +74,8 @@ void TestShellOpen::cleanup() {
     QVERIFY2(m_boxes.isEmpty(), "the request showed a message box");
 }
 
-void TestShellOpen::installOpener(const QString& thenRun, QFile::Permissions permissions) {
+void TestShellOpen::installOpener(const QString& thenRun, QFile::Permissions permissions)
+{
     QFile opener(m_openerDir->filePath(QStringLiteral("xdg-open")));
     QVERIFY(opener.open(QIODevice::WriteOnly));
     const QString script = QStringLiteral("#!/bin/sh\n"
@@ -86,14 +90,16 @@ void TestShellOpen::installOpener(const QString& thenRun, QFile::Permissions per
     qputenv("PATH", QFile::encodeName(m_openerDir->path()) + ':' + m_originalPath);
 }
 
-QStringList TestShellOpen::loggedCalls() const {
+QStringList TestShellOpen::loggedCalls() const
+{
     QFile log(logPath());
     if (!log.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
-void TestShellOpen::workingFolder_data() {
+void TestShellOpen::workingFolder_data()
+{
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("expected");
 
@@ -117,14 +123,16 @@ void TestShellOpen::workingFolder_data() {
                                          << "C:\\dir\\";
 }
 
-void TestShellOpen::workingFolder() {
+void TestShellOpen::workingFolder()
+{
     QFETCH(QString, file);
     QFETCH(QString, expected);
 
     QCOMPARE(workingFolderOf(file), expected);
 }
 
-void TestShellOpen::handsRequestToOpener_data() {
+void TestShellOpen::handsRequestToOpener_data()
+{
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("parameters");
     QTest::addColumn<QString>("startFolder");
@@ -152,7 +160,8 @@ void TestShellOpen::handsRequestToOpener_data() {
                                                    << " [doc.txt] [--now] [two words]";
 }
 
-void TestShellOpen::handsRequestToOpener() {
+void TestShellOpen::handsRequestToOpener()
+{
     QFETCH(QString, file);
     QFETCH(QString, parameters);
     QFETCH(QString, startFolder);
@@ -166,7 +175,8 @@ void TestShellOpen::handsRequestToOpener() {
     QCOMPARE(loggedCalls(), QStringList{folder + arguments});
 }
 
-void TestShellOpen::eachCallIsOneRequest() {
+void TestShellOpen::eachCallIsOneRequest()
+{
     installOpener(QStringLiteral("exit 0"));
 
     QVERIFY(ShellOpen(QStringLiteral("https://example.org/"), QString()));
@@ -177,7 +187,8 @@ void TestShellOpen::eachCallIsOneRequest() {
     QCOMPARE(loggedCalls(), (QStringList{line, line}));
 }
 
-void TestShellOpen::refusedRequest_data() {
+void TestShellOpen::refusedRequest_data()
+{
     QTest::addColumn<QString>("thenRun");
 
     QTest::addRow("opener exits 1") << "exit 1";
@@ -186,7 +197,8 @@ void TestShellOpen::refusedRequest_data() {
     QTest::addRow("opener is killed") << "kill -KILL $$";
 }
 
-void TestShellOpen::refusedRequest() {
+void TestShellOpen::refusedRequest()
+{
     QFETCH(QString, thenRun);
     installOpener(thenRun);
 
@@ -195,14 +207,16 @@ void TestShellOpen::refusedRequest() {
     QCOMPARE(loggedCalls().size(), 1);
 }
 
-void TestShellOpen::noOpener_data() {
+void TestShellOpen::noOpener_data()
+{
     QTest::addColumn<bool>("openerFile");
 
     QTest::addRow("no opener on PATH") << false;
     QTest::addRow("opener that cannot be run") << true;
 }
 
-void TestShellOpen::noOpener() {
+void TestShellOpen::noOpener()
+{
     QFETCH(bool, openerFile);
     if (openerFile)
         installOpener(QStringLiteral("exit 0"), QFile::ReadOwner | QFile::WriteOwner);
@@ -213,7 +227,8 @@ void TestShellOpen::noOpener() {
     QVERIFY(loggedCalls().isEmpty());
 }
 
-void TestShellOpen::busyOpenerIsLeftRunning() {
+void TestShellOpen::busyOpenerIsLeftRunning()
+{
     // The stand-in stays busy until the test lets it go, so it cannot answer within the wait;
     // the guard ends it should the test never get that far.
     const QString gate = m_dir->filePath(QStringLiteral("gate"));

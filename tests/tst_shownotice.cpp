@@ -16,7 +16,8 @@ private slots:
     void realBoxIsModalWhileTimersTick();
 };
 
-void TestShowNotice::requestsInformationBox_data() {
+void TestShowNotice::requestsInformationBox_data()
+{
     QTest::addColumn<QString>("text");
 
     QTest::addRow("one line") << "该数字已存在";
@@ -24,7 +25,8 @@ void TestShowNotice::requestsInformationBox_data() {
     QTest::addRow("empty") << "";
 }
 
-void TestShowNotice::requestsInformationBox() {
+void TestShowNotice::requestsInformationBox()
+{
     QFETCH(QString, text);
     QList<ModalBoxRequest> boxes;
     setModalBoxInterceptor([&boxes](const ModalBoxRequest& box) { boxes.append(box); });
@@ -38,7 +40,8 @@ void TestShowNotice::requestsInformationBox() {
     QCOMPARE(boxes.first().text, text);
 }
 
-void TestShowNotice::realBoxIsModalWhileTimersTick() {
+void TestShowNotice::realBoxIsModalWhileTimersTick()
+{
     const QString text = QStringLiteral("回答正确\n用时：00:01:40\n继续努力");
     QPointer<QMessageBox> seen;
     QString caption;

@@ -36,7 +36,8 @@ private:
     std::unique_ptr<AdoQuery> m_query;
 };
 
-void TestVorndata::init() {
+void TestVorndata::init()
+{
     m_query.reset();
     m_connection.reset();
     m_dir = std::make_unique<QTemporaryDir>();
@@ -45,12 +46,14 @@ void TestVorndata::init() {
     m_query->setConnection(m_connection.get());
 }
 
-void TestVorndata::connectTo(const QString& file) {
+void TestVorndata::connectTo(const QString& file)
+{
     QVERIFY(CreateAccessDatabase(file, QString()));
     QVERIFY(ConnectAccessDatabase(*m_connection, file, QString()));
 }
 
-void TestVorndata::createMakesAnEmptyDatabase() {
+void TestVorndata::createMakesAnEmptyDatabase()
+{
     const QString file = path("num.mdb");
     QVERIFY(CreateAccessDatabase(file, QString()));
     QVERIFY(QFile::exists(file));
@@ -60,7 +63,8 @@ void TestVorndata::createMakesAnEmptyDatabase() {
     QCOMPARE(m_query->field(0), QString("0"));
 }
 
-void TestVorndata::createRefusesWhatItCannotMake_data() {
+void TestVorndata::createRefusesWhatItCannotMake_data()
+{
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("password");
     QTest::addRow("unwritable folder") << unwritableFolder() + "/num.mdb"
@@ -71,7 +75,8 @@ void TestVorndata::createRefusesWhatItCannotMake_data() {
                                 << "secret";
 }
 
-void TestVorndata::createRefusesWhatItCannotMake() {
+void TestVorndata::createRefusesWhatItCannotMake()
+{
     QFETCH(QString, file);
     QFETCH(QString, password);
     file.replace("<tmp>", m_dir->path());
@@ -79,7 +84,8 @@ void TestVorndata::createRefusesWhatItCannotMake() {
     QVERIFY(!QFile::exists(file));
 }
 
-void TestVorndata::connectSetsTheTextAndConnects() {
+void TestVorndata::connectSetsTheTextAndConnects()
+{
     const QString file = path("num.mdb");
     QVERIFY(CreateAccessDatabase(file, QString()));
     m_connection->setLoginPrompt(true);
@@ -90,7 +96,8 @@ void TestVorndata::connectSetsTheTextAndConnects() {
     QVERIFY(m_connection->connectionString().endsWith("Jet OLEDB:Database Password="));
 }
 
-void TestVorndata::connectFailures_data() {
+void TestVorndata::connectFailures_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("contents"); // empty: no file at all
     QTest::addRow("missing file") << "num.mdb" << QByteArray();
@@ -98,7 +105,8 @@ void TestVorndata::connectFailures_data() {
     QTest::addRow("truncated database") << "num.mdb" << QByteArray("SQLite format 3\0", 16);
 }
 
-void TestVorndata::connectFailures() {
+void TestVorndata::connectFailures()
+{
     QFETCH(QString, name);
     QFETCH(QByteArray, contents);
     const QString file = path(name);
@@ -121,7 +129,8 @@ void TestVorndata::connectFailures() {
     }
 }
 
-void TestVorndata::execSqlClosesTheQueryAndEmptiesItsText() {
+void TestVorndata::execSqlClosesTheQueryAndEmptiesItsText()
+{
     connectTo(path("num.mdb"));
     QVERIFY(ExecSql(*m_query, "create table t(a char(4))"));
     QVERIFY(!m_query->active());
@@ -133,7 +142,8 @@ void TestVorndata::execSqlClosesTheQueryAndEmptiesItsText() {
     QCOMPARE(m_query->recordCount(), 1);
 }
 
-void TestVorndata::execSqlFailureKeepsTheStatement() {
+void TestVorndata::execSqlFailureKeepsTheStatement()
+{
     connectTo(path("num.mdb"));
     QVERIFY(!ExecSql(*m_query, "create tabel broken"));
     QCOMPARE(m_query->sql(), QStringList{"create tabel broken"});
@@ -143,7 +153,8 @@ void TestVorndata::execSqlFailureKeepsTheStatement() {
     QVERIFY(!ExecSql(unconnected, "create table t(a)"));
 }
 
-void TestVorndata::openTableOpensAllRows() {
+void TestVorndata::openTableOpensAllRows()
+{
     connectTo(path("num.mdb"));
     QVERIFY(ExecSql(*m_query, "create table t(a char(4), b char(8))"));
     QVERIFY(ExecSql(*m_query, "insert into t values ('1', 'x'), ('2', 'y')"));
@@ -155,7 +166,8 @@ void TestVorndata::openTableOpensAllRows() {
     QCOMPARE(m_query->field(1), QString("x"));
 }
 
-void TestVorndata::openTableOfMissingTableStaysClosed() {
+void TestVorndata::openTableOfMissingTableStaysClosed()
+{
     connectTo(path("num.mdb"));
     BoxRecorder boxes;
     QVERIFY(!OpenTable(*m_query, "num"));

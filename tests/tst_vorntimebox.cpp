@@ -13,27 +13,33 @@ struct Step {
     QVariant value;
 };
 
-Step text(const QString& value) {
+Step text(const QString& value)
+{
     return {Step::Text, value};
 }
 
-Step begin(bool value) {
+Step begin(bool value)
+{
     return {Step::Begin, value};
 }
 
-Step pause(bool value) {
+Step pause(bool value)
+{
     return {Step::Pause, value};
 }
 
-Step time(const QTime& value) {
+Step time(const QTime& value)
+{
     return {Step::Time, QDateTime(QDate(2024, 2, 29), value)};
 }
 
-Step ticks(int count) {
+Step ticks(int count)
+{
     return {Step::Ticks, count};
 }
 
-void run(TVornTimeBox& box, const QList<Step>& steps) {
+void run(TVornTimeBox& box, const QList<Step>& steps)
+{
     for (const Step& step : steps) {
         switch (step.kind) {
         case Step::Text:
@@ -77,7 +83,8 @@ private slots:
     void autoSelect();
 };
 
-void TestVornTimeBox::freshBox() {
+void TestVornTimeBox::freshBox()
+{
     TVornTimeBox box;
 
     QCOMPARE(box.text(), QStringLiteral("00:00:00"));
@@ -98,7 +105,8 @@ void TestVornTimeBox::freshBox() {
     QVERIFY(!box.clockRunning());
 }
 
-void TestVornTimeBox::colours_data() {
+void TestVornTimeBox::colours_data()
+{
     QTest::addColumn<QPalette::ColorGroup>("group");
 
     QTest::addRow("active") << QPalette::Active;
@@ -106,7 +114,8 @@ void TestVornTimeBox::colours_data() {
     QTest::addRow("disabled, as the box is shown") << QPalette::Disabled;
 }
 
-void TestVornTimeBox::colours() {
+void TestVornTimeBox::colours()
+{
     QFETCH(QPalette::ColorGroup, group);
     TVornTimeBox box;
 
@@ -114,7 +123,8 @@ void TestVornTimeBox::colours() {
     QCOMPARE(box.palette().color(group, QPalette::Text), QColor(255, 255, 255));
 }
 
-void TestVornTimeBox::states_data() {
+void TestVornTimeBox::states_data()
+{
     QTest::addColumn<QList<Step>>("steps");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("hour");
@@ -175,7 +185,8 @@ void TestVornTimeBox::states_data() {
         << 0 << 0 << false << false << true;
 }
 
-void TestVornTimeBox::states() {
+void TestVornTimeBox::states()
+{
     QFETCH(QList<Step>, steps);
     QFETCH(QString, shown);
     QFETCH(int, hour);
@@ -199,7 +210,8 @@ void TestVornTimeBox::states() {
     QCOMPARE(box.clockRunning(), running);
 }
 
-void TestVornTimeBox::nowTime_data() {
+void TestVornTimeBox::nowTime_data()
+{
     QTest::addColumn<QDateTime>("written");
     QTest::addColumn<int>("hour");
     QTest::addColumn<int>("minute");
@@ -218,7 +230,8 @@ void TestVornTimeBox::nowTime_data() {
     QTest::addRow("no value counts from midnight") << QDateTime() << 0 << 0 << 0 << "00:00:01";
 }
 
-void TestVornTimeBox::nowTime() {
+void TestVornTimeBox::nowTime()
+{
     QFETCH(QDateTime, written);
     QFETCH(int, hour);
     QFETCH(int, minute);
@@ -243,7 +256,8 @@ void TestVornTimeBox::nowTime() {
     QCOMPARE(readBack.date(), written.date());
 }
 
-void TestVornTimeBox::ownTimerDrivesTheTick() {
+void TestVornTimeBox::ownTimerDrivesTheTick()
+{
     TVornTimeBox box;
     box.setProperty("NowBegin", true);
 
@@ -252,7 +266,8 @@ void TestVornTimeBox::ownTimerDrivesTheTick() {
     QCOMPARE(box.text(), QStringLiteral("00:00:01"));
 }
 
-void TestVornTimeBox::autoSelect_data() {
+void TestVornTimeBox::autoSelect_data()
+{
     QTest::addColumn<bool>("on");
     QTest::addColumn<Qt::FocusReason>("reason");
     QTest::addColumn<QString>("selected");
@@ -264,7 +279,8 @@ void TestVornTimeBox::autoSelect_data() {
     QTest::addRow("off, focus by shortcut") << false << Qt::ShortcutFocusReason << "";
 }
 
-void TestVornTimeBox::autoSelect() {
+void TestVornTimeBox::autoSelect()
+{
     QFETCH(bool, on);
     QFETCH(Qt::FocusReason, reason);
     QFETCH(QString, selected);

@@ -47,7 +47,8 @@ private slots:
     void failureEscapingAnEventIsReported();
 
 private:
-    template <typename T> T* control(const char* name) const {
+    template <typename T> T* control(const char* name) const
+    {
         T* found = m_window->findChild<T*>(name);
         if (!found)
             qFatal("no control %s", name);
@@ -61,25 +62,29 @@ private:
     std::unique_ptr<TForm_main> m_window;
 };
 
-void TestWindow::init() {
+void TestWindow::init()
+{
     m_dir = std::make_unique<QTemporaryDir>();
     m_boxes = std::make_unique<BoxRecorder>();
     openWindow(m_dir->path());
 }
 
-void TestWindow::cleanup() {
+void TestWindow::cleanup()
+{
     m_window.reset();
     m_boxes.reset();
 }
 
-void TestWindow::openWindow(const QString& folder) {
+void TestWindow::openWindow(const QString& folder)
+{
     m_window.reset();
     m_window = std::make_unique<TForm_main>(folder);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
-void TestWindow::showsTheElementDrillPageFirst() {
+void TestWindow::showsTheElementDrillPageFirst()
+{
     QCOMPARE(m_window->objectName(), QString("Form_main"));
     QCOMPARE(m_window->windowTitle(), QString("Orvane之数字记忆训练"));
     QCOMPARE(pages()->currentIndex(), 1);
@@ -92,7 +97,8 @@ void TestWindow::showsTheElementDrillPageFirst() {
     QVERIFY(m_boxes->boxes().isEmpty());
 }
 
-void TestWindow::toolbarSwitchesPages_data() {
+void TestWindow::toolbarSwitchesPages_data()
+{
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("page");
@@ -106,7 +112,8 @@ void TestWindow::toolbarSwitchesPages_data() {
                               << "帮助提示" << 3;
 }
 
-void TestWindow::toolbarSwitchesPages() {
+void TestWindow::toolbarSwitchesPages()
+{
     QFETCH(QString, button);
     QFETCH(QString, caption);
     QFETCH(int, page);
@@ -119,7 +126,8 @@ void TestWindow::toolbarSwitchesPages() {
     QVERIFY(!pages()->tabBar()->isVisible());
 }
 
-void TestWindow::elementMemoryDrawsOnEveryPress() {
+void TestWindow::elementMemoryDrawsOnEveryPress()
+{
     QSignalSpy draws(control<QPushButton>("Button3"), &QPushButton::clicked);
     QTest::mouseClick(control<QPushButton>("BitBtn1"), Qt::LeftButton);
     QCOMPARE(draws.count(), 0);
@@ -129,7 +137,8 @@ void TestWindow::elementMemoryDrawsOnEveryPress() {
     QCOMPARE(pages()->currentIndex(), 1);
 }
 
-void TestWindow::toolbarTabOrder() {
+void TestWindow::toolbarTabOrder()
+{
     QWidget* first = control<QPushButton>("BitBtn1");
     first->setFocus();
     QTRY_VERIFY(first->hasFocus());
@@ -141,7 +150,8 @@ void TestWindow::toolbarTabOrder() {
     QCOMPARE(visited, (QStringList{"BitBtn1", "BitBtn3", "BitBtn2", "BitBtn4"}));
 }
 
-void TestWindow::controlsSitWhereTheLayoutPutsThem_data() {
+void TestWindow::controlsSitWhereTheLayoutPutsThem_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("place");
     QTest::addColumn<QString>("text");
@@ -174,7 +184,8 @@ void TestWindow::controlsSitWhereTheLayoutPutsThem_data() {
     QTest::addRow("Memo3") << "Memo3" << QRect(25, 184, 918, 281) << "";
 }
 
-void TestWindow::controlsSitWhereTheLayoutPutsThem() {
+void TestWindow::controlsSitWhereTheLayoutPutsThem()
+{
     QFETCH(QString, name);
     QFETCH(QRect, place);
     QFETCH(QString, text);
@@ -186,7 +197,8 @@ void TestWindow::controlsSitWhereTheLayoutPutsThem() {
     QCOMPARE(shown, text);
 }
 
-void TestWindow::fontsOfTheLayout_data() {
+void TestWindow::fontsOfTheLayout_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("points"); // 12 points are 16 pixels at 96 dots per inch
@@ -214,7 +226,8 @@ void TestWindow::fontsOfTheLayout_data() {
                            << "宋体" << 12 << false << false;
 }
 
-void TestWindow::fontsOfTheLayout() {
+void TestWindow::fontsOfTheLayout()
+{
     QFETCH(QString, name);
     QWidget* widget = name == "Form_main" ? m_window.get() : control<QWidget>(qPrintable(name));
     QTEST(widget->font().family(), "family");
@@ -223,7 +236,8 @@ void TestWindow::fontsOfTheLayout() {
     QTEST(widget->property("readOnly").toBool(), "readOnly");
 }
 
-void TestWindow::resizingGivesThePagesTheRoom() {
+void TestWindow::resizingGivesThePagesTheRoom()
+{
     QWidget* toolbar = control<QWidget>("CoolBar1");
     QCOMPARE(m_window->size(), QSize(964, 554));
     QCOMPARE(toolbar->geometry(), QRect(0, 0, 964, 65));
@@ -240,7 +254,8 @@ void TestWindow::resizingGivesThePagesTheRoom() {
     QCOMPARE(grid->height(), 241);
 }
 
-void TestWindow::firstStartShowsAnEmptyGrid() {
+void TestWindow::firstStartShowsAnEmptyGrid()
+{
     QTableView* grid = control<QTableView>("DBGrid1");
     QCOMPARE(grid->model()->rowCount(), 0);
     QStringList titles;
@@ -254,7 +269,8 @@ void TestWindow::firstStartShowsAnEmptyGrid() {
     QVERIFY(!grid->verticalHeader()->isHidden());
 }
 
-void TestWindow::restartShowsStoredRowsAndMarksTheCurrentOne() {
+void TestWindow::restartShowsStoredRowsAndMarksTheCurrentOne()
+{
     m_window->ADOQuery1->appendRecord({"11", "雨衣", "", "", "", ""});
     m_window->ADOQuery1->appendRecord({"12", "婴儿", "", "", "", ""});
     openWindow(m_dir->path());
@@ -276,14 +292,16 @@ void TestWindow::restartShowsStoredRowsAndMarksTheCurrentOne() {
     QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, firstRow.center());
 }
 
-void TestWindow::failedStartStillShowsTheWindow_data() {
+void TestWindow::failedStartStillShowsTheWindow_data()
+{
     QTest::addColumn<QString>("kind");
     QTest::addRow("unwritable folder") << "unwritable";
     QTest::addRow("not a database") << "text";
     QTest::addRow("database without table num") << "empty database";
 }
 
-void TestWindow::failedStartStillShowsTheWindow() {
+void TestWindow::failedStartStillShowsTheWindow()
+{
     QFETCH(QString, kind);
     QTemporaryDir other;
     QString folder = other.path();
@@ -305,7 +323,8 @@ void TestWindow::failedStartStillShowsTheWindow() {
     QCOMPARE(control<QTableView>("DBGrid1")->model()->rowCount(), 0);
 }
 
-void TestWindow::failureEscapingAnEventIsReported() {
+void TestWindow::failureEscapingAnEventIsReported()
+{
     // A handler's failure is shown after its event, and the program goes on.
     QPushButton button;
     QObject::connect(&button, &QPushButton::clicked,
@@ -318,7 +337,8 @@ void TestWindow::failureEscapingAnEventIsReported() {
     // The application object catches what escapes any other delivery, timer ticks included.
     m_boxes->clear();
     struct Throwing : QObject {
-        bool event(QEvent* event) override {
+        bool event(QEvent* event) override
+        {
             if (event->type() == QEvent::User)
                 throw StoreError("tick failed");
             return QObject::event(event);
@@ -330,7 +350,8 @@ void TestWindow::failureEscapingAnEventIsReported() {
     QTRY_COMPARE(m_boxes->boxes().size(), 2);
 }
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     Application app(argc, argv);
     TestWindow test;
     return QTest::qExec(&test, argc, argv);

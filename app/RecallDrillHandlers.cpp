@@ -1,0 +1,78 @@
+// The timed recall drill: a question of random codes, memorized against the clock and typed
+// back within the same time. Timer1's tag is the phase: 1 memorize, anything else recall.
+
+#include "Unit_main.h"
+
+#include "ui_Unit_main.h"
+
+#include "RecallDrill.h"
+#include "SecondsToClock.h"
+#include "ShowNotice.h"
+#include "StrictToInt.h"
+#include "TickTimer.h"
+
+namespace {
+constexpr int kMemorizePhase = 1;
+constexpr int kRecallPhase = 0;
+} // namespace
+
+void TForm_main::Button5Click(QObject*)
+{
+    const QString question = makeQuestion(strictToInt(ui->Edit8->text()));
+    ui->Memo1->setPlainText(question);
+    QuestionText = question;
+    ui->Memo2->clear();
+    ui->Memo2->setReadOnly(true);
+    PhaseSeconds = 0;
+    m_reportedSecondsText.reset();
+    Timer1->setTag(kMemorizePhase);
+    Timer1->setEnabled(true);
+}
+
+// The seconds allowed, read afresh at every memorize tick. A text that is no integer is
+// reported once; while it stays the same the run keeps counting without a new report.
+std::optional<int> TForm_main::secondsAllowed()
+{
+    const QString text = ui->Edit10->text();
+    try {
+        const int seconds = strictToInt(text);
+        m_reportedSecondsText.reset();
+        return seconds;
+    } catch (const ConversionError&) {
+        if (m_reportedSecondsText == text)
+            return std::nullopt;
+        m_reportedSecondsText = text;
+        throw;
+    }
+}
+
+void TForm_main::Timer1Timer(QObject*)
+{
+    if (Timer1->tag() == kMemorizePhase) {
+        ++PhaseSeconds;
+        ui->VornTimeBox1->setText(SecondsToClock(PhaseSeconds));
+        const std::optional<int> allowed = secondsAllowed();
+        if (allowed && PhaseSeconds >= *allowed) {
+            Timer1->setTag(kRecallPhase);
+            ui->Memo2->setReadOnly(false);
+            ui->Memo1->clear();
+        }
+        return;
+    }
+    --PhaseSeconds;
+    ui->VornTimeBox1->setText(SecondsToClock(PhaseSeconds));
+    if (PhaseSeconds >= 1)
+        return;
+    Timer1->setEnabled(false);
+    ui->Memo2->setReadOnly(true);
+    if (ui->Memo2->toPlainText() == QuestionText)
+        ShowNotice(QStringLiteral("你的记忆力真超牛！"));
+    else
+        ShowNotice(QStringLiteral("你没有记住这些数字，要加强训练哟！"));
+    ui->Memo2->setPlainText(withLastLine(ui->Memo2->toPlainText(), QuestionText));
+}
+
+void TForm_main::Button9Click(QObject*)
+{
+    PhaseSeconds = 1;
+}
