@@ -1,0 +1,52 @@
+#include "WindowFixture.h"
+
+#include "CodeTable.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+WindowFixture::WindowFixture()
+{
+    open();
+}
+
+WindowFixture::~WindowFixture() = default;
+
+QString WindowFixture::databasePath() const
+{
+    return CodeTable::filePath(m_dir.path());
+}
+
+void WindowFixture::open()
+{
+    m_window.reset();
+    m_window = std::make_unique<TForm_main>(m_dir.path());
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        qWarning("the window was not exposed");
+}
+
+void WindowFixture::restart()
+{
+    open();
+}
+
+void WindowFixture::type(const char* box, const QString& text)
+{
+    QWidget* widget = control<QWidget>(box);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !edit->isReadOnly()) {
+        edit->selectAll();
+        edit->insert(text);
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget); memo && !memo->isReadOnly()) {
+        // A read-only memo takes no typing, as for a user.
+        memo->selectAll();
+        memo->insertPlainText(text);
+    }
+}
+
+void WindowFixture::click(const char* button)
+{
+    QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+}
