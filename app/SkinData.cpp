@@ -122,6 +122,10 @@ void SkinData::apply()
         const QVariant tag = widget->property("tag");
         if (!kind || !m_controls.contains(*kind) || (tag.isValid() && tag.toInt() == m_disableTag))
             continue;
+        // A control whose layout gives it colours of its own (the clock box, white on black)
+        // keeps them: a style sheet would paint over its palette.
+        if (widget->testAttribute(Qt::WA_SetPalette))
+            continue;
         widget->setProperty(kSkinProperty, kindName(*kind));
     }
     m_form->setStyleSheet(skinStyleSheet());

@@ -39,6 +39,7 @@ private slots:
     void controlsSitWhereTheLayoutPutsThem();
     void fontsOfTheLayout_data();
     void fontsOfTheLayout();
+    void clockShowsWhiteOnBlackUnderTheSkin();
     void resizingGivesThePagesTheRoom();
     void firstStartShowsAnEmptyGrid();
     void restartShowsStoredRowsAndMarksTheCurrentOne();
@@ -234,6 +235,17 @@ void TestWindow::fontsOfTheLayout()
     QTEST(widget->font().pointSize(), "points");
     QTEST(widget->font().bold(), "bold");
     QTEST(widget->property("readOnly").toBool(), "readOnly");
+}
+
+void TestWindow::clockShowsWhiteOnBlackUnderTheSkin()
+{
+    QWidget* clock = control<QWidget>("VornTimeBox1");
+    QVERIFY(!clock->isEnabled());
+    QVERIFY(!clock->property("skin").isValid());
+    QCOMPARE(clock->palette().color(QPalette::Disabled, QPalette::Base), QColor(Qt::black));
+    QCOMPARE(clock->palette().color(QPalette::Disabled, QPalette::Text), QColor(Qt::white));
+    QCOMPARE(control<QWidget>("Edit10")->property("skin").toString(), QString("edit"));
+    QCOMPARE(control<QWidget>("Button5")->property("skin").toString(), QString("button"));
 }
 
 void TestWindow::resizingGivesThePagesTheRoom()
