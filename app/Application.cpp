@@ -3,11 +3,13 @@
 #include "FailureReport.h"
 
 #include <QFont>
+#include <QIcon>
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     installFontSubstitutes();
+    setWindowIcon(QIcon(QStringLiteral(":/icons/numemo.png")));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

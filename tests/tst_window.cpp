@@ -96,6 +96,7 @@ void TestWindow::showsTheElementDrillPageFirst()
     QVERIFY(!m_window->Timer1->enabled());
     QCOMPARE(m_window->Timer1->interval(), 1000);
     QVERIFY(m_boxes->boxes().isEmpty());
+    QCOMPARE(m_window->windowIcon().availableSizes(), QList<QSize>{QSize(128, 128)});
 }
 
 void TestWindow::toolbarSwitchesPages_data()
