@@ -2,4 +2,6 @@
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
                 libqt6sql6-sqlite libgl-dev)
 RUN_PACKAGES=(fonts-noto-cjk xdg-utils)
+# Qt's fcitx 5 plug-in for Chinese input; the ibus one comes with Qt itself.
+INPUT_PACKAGES=(fcitx5-frontend-qt6)
 TEST_PACKAGES=(xvfb xauth sqlite3)
