@@ -73,6 +73,7 @@ void AdoConnection::setConnected(bool on)
     }
     QSqlDatabase::database(m_name, false).close();
     m_dataSource.clear();
+    m_damage.clear();
 }
 
 void AdoConnection::connectToFile()
@@ -108,4 +109,16 @@ void AdoConnection::connectToFile()
             describeFailure(tr("文件“%1”不是可用的数据库").arg(text.dataSource), error));
     }
     m_dataSource = text.dataSource;
+    m_damage = damageOf(probe);
+}
+
+// A damaged file is still read where it can be, but never written: a write could spread the
+// damage to rows that are intact.
+QString AdoConnection::damageOf(QSqlQuery& probe) const
+{
+    if (!probe.exec(QStringLiteral("pragma quick_check(1)")))
+        return probe.lastError().databaseText();
+    if (probe.next() && probe.value(0).toString() == QLatin1String("ok"))
+        return {};
+    return probe.value(0).toString();
 }

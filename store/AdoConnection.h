@@ -4,6 +4,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class QSqlQuery;
+
 // A connection to one database file, set up by a connection text that names the provider, the
 // data source (the file) and a password. The file is an SQLite 3 database.
 class AdoConnection : public QObject {
@@ -29,6 +31,9 @@ public:
     // The file named by the connection text, as the open connection uses it.
     QString dataSource() const { return m_dataSource; }
     QSqlDatabase database() const;
+    // What the integrity check found wrong with the connected file; empty when it is sound.
+    QString damage() const { return m_damage; }
+
     // Why the last attempt to connect failed; empty after a successful one.
     QString lastFailure() const { return m_lastFailure; }
 
@@ -37,10 +42,12 @@ public:
 
 private:
     void connectToFile();
+    QString damageOf(QSqlQuery& probe) const;
 
     const QString m_name;
     bool m_loginPrompt = true;
     QString m_connectionString;
     QString m_dataSource;
     QString m_lastFailure;
+    QString m_damage;
 };

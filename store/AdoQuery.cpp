@@ -87,7 +87,8 @@ AdoQuery::Result AdoQuery::readResult(const QString& statement, bool withRowid) 
             row.values.append(query.value(i).toString());
         result.rows.push_back(std::move(row));
     }
-    if (query.lastError().isValid())
+    // Of a damaged file, the rows before the damage are still shown; it is never written.
+    if (query.lastError().isValid() && m_connection->damage().isEmpty())
         throw StoreError(describeFailure(tr("无法读取数据表"), query.lastError()));
     return result;
 }
@@ -141,6 +142,10 @@ void AdoQuery::requireWritable() const
     requireActive();
     if (m_table.isEmpty())
         throw StoreError(tr("这个数据集是只读的。"));
+    if (!m_connection->damage().isEmpty())
+        throw StoreError(tr("数据库文件“%1”已经损坏（%2），为了不让损坏扩大，程序不再写入它。"
+                            "请用备份的 num.mdb 替换它。")
+                             .arg(m_connection->dataSource(), m_connection->damage()));
 }
 
 int AdoQuery::columnOf(const QString& fieldName) const

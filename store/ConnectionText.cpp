@@ -65,12 +65,29 @@ QList<KeyAt> knownKeysOf(const QString& text)
     return keys;
 }
 
+// The data source runs up to the last password key after it: the data-access routines always
+// put the password last, so a path may hold ";" and even other keys.
+void extendDataSourceToPassword(QList<KeyAt>& keys)
+{
+    qsizetype source = -1;
+    qsizetype lastPassword = -1;
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        if (keys[k].key == Key::DataSource && source < 0)
+            source = k;
+        else if (keys[k].key == Key::Password && source >= 0)
+            lastPassword = k;
+    }
+    if (source >= 0 && lastPassword > source)
+        keys.remove(source + 1, lastPassword - source - 1);
+}
+
 } // namespace
 
 ConnectionText parseConnectionText(const QString& text)
 {
     ConnectionText result;
-    const QList<KeyAt> keys = knownKeysOf(text);
+    QList<KeyAt> keys = knownKeysOf(text);
+    extendDataSourceToPassword(keys);
     for (qsizetype k = 0; k < keys.size(); ++k) {
         // The value ends at the ";" just before the next known key.
         const qsizetype end = k + 1 < keys.size() ? keys[k + 1].start - 1 : text.size();

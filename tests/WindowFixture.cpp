@@ -8,6 +8,12 @@
 #include <QTest>
 
 WindowFixture::WindowFixture()
+    : WindowFixture(QString())
+{
+}
+
+WindowFixture::WindowFixture(const QString& folder)
+    : m_folder(folder.isEmpty() ? m_dir.path() : folder)
 {
     open();
 }
@@ -16,13 +22,13 @@ WindowFixture::~WindowFixture() = default;
 
 QString WindowFixture::databasePath() const
 {
-    return CodeTable::filePath(m_dir.path());
+    return CodeTable::filePath(m_folder);
 }
 
 void WindowFixture::open()
 {
     m_window.reset();
-    m_window = std::make_unique<TForm_main>(m_dir.path());
+    m_window = std::make_unique<TForm_main>(m_folder);
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get()))
         qWarning("the window was not exposed");

@@ -12,11 +12,13 @@
 class WindowFixture {
 public:
     WindowFixture();
+    // A window over a folder of the test's own, shared with other windows or prepared before.
+    explicit WindowFixture(const QString& folder);
     ~WindowFixture();
 
     TForm_main& window() { return *m_window; }
     BoxRecorder& boxes() { return m_boxes; }
-    QString folder() const { return m_dir.path(); }
+    QString folder() const { return m_folder; }
     QString databasePath() const;
 
     // Closes the window and opens a new one on the same folder, as a restart of the program.
@@ -38,6 +40,7 @@ private:
     void open();
 
     QTemporaryDir m_dir;
+    QString m_folder;
     BoxRecorder m_boxes;
     std::unique_ptr<TForm_main> m_window;
 };

@@ -40,6 +40,15 @@ void TestConnectionText::readsKnownKeys_data()
         << creationText("/it's \"here\"=/num.mdb", "") << "Microsoft.Jet.OLEDB.4.0"
         << "/it's \"here\"=/num.mdb"
         << "";
+    QTest::addRow("keys in folder")
+        << connectionText("/a;Data Source=x;Mode=Read;Provider=y/num.mdb", "")
+        << "Microsoft.Jet.OLEDB.4.0"
+        << "/a;Data Source=x;Mode=Read;Provider=y/num.mdb"
+        << "";
+    QTest::addRow("password key in folder")
+        << creationText("/a;Jet OLEDB:Database Password=b/num.mdb", "") << "Microsoft.Jet.OLEDB.4.0"
+        << "/a;Jet OLEDB:Database Password=b/num.mdb"
+        << "";
     QTest::addRow("password with semicolon")
         << connectionText("/d/num.mdb", "a;b=c") << "Microsoft.Jet.OLEDB.4.0"
         << "/d/num.mdb"
