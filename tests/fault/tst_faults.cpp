@@ -270,7 +270,7 @@ void TestFaults::hostileTextIsKeptVerbatim()
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                       grid->visualRect(grid->model()->index(0, 1)).center());
     QCOMPARE(f.control<QLineEdit>("Edit2")->text(), trimText(row[1]));
-    QCOMPARE(f.control<QLineEdit>("Edit1")->text().size(), text.size());
+    QCOMPARE(f.control<QLineEdit>("Edit1")->text(), trimText(text));
 }
 
 void TestFaults::folderWithSeparatorsAndQuotesOpensItsFile()
