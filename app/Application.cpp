@@ -9,6 +9,9 @@ Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     installFontSubstitutes();
+    // The window's font is every control's font; making it the program's default spares
+    // laying out each control in another font first.
+    setFont(QFont(QStringLiteral("宋体"), 12));
     setWindowIcon(QIcon(QStringLiteral(":/icons/numemo.png")));
 }
 

@@ -41,6 +41,8 @@ void TForm_main::Button7Click(QObject*)
 void TForm_main::Button8Click(QObject*)
 {
     ui->Edit9->setText(trimText(ui->Memo1->toPlainText()));
-    ui->Button7->click();
+    // Runs the chain button's handler as its click would; a failure there ends this handler too,
+    // so the page is not switched.
+    Button7Click(ui->Button7);
     ui->PageControl1->setCurrentIndex(3);
 }

@@ -17,6 +17,9 @@ public:
     int interval() const { return m_timer.interval(); }
     void setInterval(int milliseconds);
 
+    // Milliseconds until the next tick, -1 while disabled.
+    int remainingTime() const { return m_timer.remainingTime(); }
+
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
 

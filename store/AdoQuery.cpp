@@ -4,10 +4,11 @@
 #include "SqlFailure.h"
 #include "StoreError.h"
 
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,11 +23,18 @@ QString quotedName(const QString& name)
 // statement gives a data set that is read only.
 QString writableTableOf(const QString& statement)
 {
-    static const QRegularExpression wholeTable(
-        QStringLiteral(R"(^\s*select\s+\*\s+from\s+(\w+)\s*;?\s*$)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    const QRegularExpressionMatch match = wholeTable.match(statement);
-    return match.hasMatch() ? match.captured(1) : QString();
+    QString words = statement.simplified();
+    if (words.endsWith(QLatin1Char(';')))
+        words = words.chopped(1).trimmed();
+    const QStringList parts = words.split(QLatin1Char(' '));
+    if (parts.size() != 4 || parts[0].compare(u"select", Qt::CaseInsensitive) != 0 ||
+        parts[1] != u"*" || parts[2].compare(u"from", Qt::CaseInsensitive) != 0)
+        return {};
+    const QString& table = parts[3];
+    const bool plainName = std::all_of(table.cbegin(), table.cend(), [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_');
+    });
+    return plainName ? table : QString();
 }
 
 } // namespace
