@@ -22,6 +22,7 @@ std::optional<QStringList> TForm_main::storedWordsOf(const QString& code)
         return std::nullopt;
     QStringList words;
     const int fields = ADOQuery1->fieldCount();
+    words.reserve(fields - CodeTable::Word1);
     for (int position = CodeTable::Word1; position < fields; ++position)
         words.append(ADOQuery1->field(position));
     return words;

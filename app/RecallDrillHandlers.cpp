@@ -19,6 +19,8 @@ constexpr int kRecallPhase = 0;
 void TForm_main::Button5Click(QObject*)
 {
     const QString question = makeQuestion(strictToInt(ui->Edit8->text()));
+    // Emptied first: replacing a long text costs twice as much as showing it in an empty box.
+    ui->Memo1->clear();
     ui->Memo1->setPlainText(question);
     QuestionText = question;
     ui->Memo2->clear();

@@ -67,6 +67,7 @@ void AdoQuery::open()
         m_table = table;
         m_fieldNames = std::move(result.fieldNames);
         m_rows = std::move(result.rows);
+        forgetLookups();
         m_active = true;
         m_current = m_rows.empty() ? -1 : 0;
         emit reset();
@@ -109,6 +110,7 @@ void AdoQuery::close()
     m_active = false;
     m_editing = false;
     m_rows.clear();
+    forgetLookups();
     m_fieldNames.clear();
     m_table.clear();
     m_current = -1;
@@ -173,16 +175,28 @@ void AdoQuery::setCurrent(int row)
     emit currentChanged(row);
 }
 
+// Lookups come in long runs (a chain looks up every piece of its text), so the first row of
+// each value of the looked-up column is kept at hand until that column changes.
 bool AdoQuery::locate(const QString& fieldName, const QString& value)
 {
     const int column = columnOf(fieldName);
-    for (size_t row = 0; row < m_rows.size(); ++row) {
-        if (m_rows[row].values.at(column) == value) {
-            setCurrent(int(row));
-            return true;
-        }
+    if (m_lookupColumn != column) {
+        m_firstRowOf.clear();
+        for (int row = int(m_rows.size()) - 1; row >= 0; --row)
+            m_firstRowOf.insert(m_rows[row].values.at(column), row);
+        m_lookupColumn = column;
     }
-    return false;
+    const auto found = m_firstRowOf.constFind(value);
+    if (found == m_firstRowOf.cend())
+        return false;
+    setCurrent(found.value());
+    return true;
+}
+
+void AdoQuery::forgetLookups()
+{
+    m_lookupColumn = -1;
+    m_firstRowOf.clear();
 }
 
 void AdoQuery::appendRecord(const QStringList& values)
@@ -209,6 +223,8 @@ void AdoQuery::appendRecord(const QStringList& values)
     const int row = int(m_rows.size());
     emit aboutToAppend(row);
     m_rows.push_back(Row{insert.lastInsertId().toLongLong(), values});
+    if (m_lookupColumn >= 0 && !m_firstRowOf.contains(values.at(m_lookupColumn)))
+        m_firstRowOf.insert(values.at(m_lookupColumn), row);
     emit appended(row);
     setCurrent(row);
 }
@@ -255,6 +271,8 @@ void AdoQuery::post()
         throw StoreError(describeFailure(tr("无法保存修改"), update.lastError()));
     if (update.numRowsAffected() != 1)
         throw StoreError(tr("无法保存修改：这条记录在数据库文件里已经不存在。"));
+    if (m_editedColumns.contains(m_lookupColumn))
+        forgetLookups();
     m_rows[m_current].values = m_editBuffer;
     emit rowWritten(m_current);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -83,6 +84,7 @@ private:
     };
     Result readResult(const QString& statement, bool withRowid) const;
     QString sqlText() const;
+    void forgetLookups();
 
     AdoConnection* m_connection = nullptr;
     QStringList m_sql;
@@ -95,4 +97,6 @@ private:
     bool m_editing = false;
     QStringList m_editBuffer;
     QList<int> m_editedColumns;
+    int m_lookupColumn = -1;
+    QHash<QString, int> m_firstRowOf;
 };
