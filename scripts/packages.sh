@@ -5,3 +5,5 @@ RUN_PACKAGES=(fonts-noto-cjk xdg-utils)
 # Qt's fcitx 5 plug-in for Chinese input; the ibus one comes with Qt itself.
 INPUT_PACKAGES=(fcitx5-frontend-qt6)
 TEST_PACKAGES=(xvfb xauth sqlite3)
+# clang's libFuzzer and sanitizer run-times for scripts/fuzz.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
