@@ -72,7 +72,12 @@ void TForm_main::setUpComponents()
     // Edit boxes take texts of any length, as long digit strings for the chain page.
     for (QLineEdit* box : findChildren<QLineEdit*>())
         box->setMaxLength(std::numeric_limits<int>::max());
-    sizeLabelsToText();
+    sizeLabelsToText(ui->Panel1);
+    sizeLabelsToText(ui->PageControl1->currentWidget());
+    // A page's labels are sized when it is first shown, which spares start-up the text layout
+    // of three hidden pages.
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this,
+            [this](int page) { sizeLabelsToText(ui->PageControl1->widget(page)); });
     setUpLinks();
     setUpGrid();
     setUpSkin();
@@ -99,9 +104,9 @@ void TForm_main::setUpSkin()
 }
 
 // Labels take the size of their captions, as the layout's labels size themselves.
-void TForm_main::sizeLabelsToText()
+void TForm_main::sizeLabelsToText(QWidget* area)
 {
-    const QList<QLabel*> labels = findChildren<QLabel*>();
+    const QList<QLabel*> labels = area->findChildren<QLabel*>();
     for (QLabel* label : labels)
         label->adjustSize();
 }

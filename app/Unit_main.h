@@ -79,7 +79,7 @@ private:
     void setUpComponents();
     void setUpSkin();
     void setUpGrid();
-    void sizeLabelsToText();
+    void sizeLabelsToText(QWidget* area);
     void connectHandlers();
     void connectClick(QPushButton* button, void (TForm_main::*handler)(QObject*));
     void followGridToCurrentRecord(int row);
