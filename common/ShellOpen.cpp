@@ -8,7 +8,9 @@
 #include <memory>
 
 namespace {
-constexpr std::chrono::milliseconds openerAnswerWait{5000};
+// Long enough for an opener that hands the request on and returns, short enough that a
+// click on the link never holds the window for long.
+constexpr std::chrono::milliseconds openerAnswerWait{2000};
 
 bool canStartIn(const QString& folder)
 {

@@ -9,6 +9,7 @@
 #include "Unit_main.h"
 #include "vorndata.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,7 @@ private slots:
     void failedStartStillShowsTheWindow_data();
     void failedStartStillShowsTheWindow();
     void failureEscapingAnEventIsReported();
+    void linkHandsTheAddressOverOncePerClick();
 
 private:
     template <typename T> T* control(const char* name) const
@@ -361,6 +363,46 @@ void TestWindow::failureEscapingAnEventIsReported()
     QTRY_COMPARE(m_boxes->texts(), QStringList{"tick failed"});
     button.click();
     QTRY_COMPARE(m_boxes->boxes().size(), 2);
+}
+
+void TestWindow::linkHandsTheAddressOverOncePerClick()
+{
+    // A stand-in for the desktop's opener, first on PATH, logs what it is handed.
+    QTemporaryDir bin;
+    const QString log = bin.filePath("opened.log");
+    {
+        QFile opener(bin.filePath("xdg-open"));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write(QString("#!/bin/sh\necho \"$@\" >> '%1'\n").arg(log).toUtf8());
+        opener.setPermissions(opener.permissions() | QFile::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ":" + path);
+
+    auto* link = control<QLabel>("Label13");
+    auto* credit = control<QLabel>("Label12");
+    QCOMPARE(link->text(), QString("下载更多的免费软件"));
+    QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    QVERIFY(link->font().underline());
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(link->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(credit->focusPolicy(), Qt::NoFocus);
+    QVERIFY(credit->text().contains("Orvane"));
+
+    const int page = pages()->currentIndex();
+    const QString code = control<QLabel>("Label7")->text();
+    QTest::mouseClick(credit, Qt::LeftButton);
+    QTest::mouseClick(link, Qt::LeftButton);
+    QTest::mouseClick(link, Qt::LeftButton);
+    qputenv("PATH", path);
+
+    QFile opened(log);
+    QVERIFY(opened.open(QIODevice::ReadOnly));
+    QCOMPARE(opened.readAll(), QByteArray("https://orvane.example\nhttps://orvane.example\n"));
+    QCOMPARE(pages()->currentIndex(), page);
+    QCOMPARE(control<QLabel>("Label7")->text(), code);
+    QCoreApplication::processEvents();
+    QVERIFY(m_boxes->boxes().isEmpty());
 }
 
 int main(int argc, char** argv)
