@@ -36,6 +36,8 @@ private slots:
     void toolbarSwitchesPages();
     void elementMemoryDrawsOnEveryPress();
     void toolbarTabOrder();
+    void pageTabOrders_data();
+    void pageTabOrders();
     void controlsSitWhereTheLayoutPutsThem_data();
     void controlsSitWhereTheLayoutPutsThem();
     void fontsOfTheLayout_data();
@@ -152,6 +154,41 @@ void TestWindow::toolbarTabOrder()
         visited.append(QApplication::focusWidget()->objectName());
     }
     QCOMPARE(visited, (QStringList{"BitBtn1", "BitBtn3", "BitBtn2", "BitBtn4"}));
+}
+
+void TestWindow::pageTabOrders_data()
+{
+    QTest::addColumn<QString>("toolbarButton");
+    QTest::addColumn<QStringList>("order");
+    QTest::addRow("code entry") << "BitBtn1" << QStringList{"Edit1", "Edit2", "Edit3",   "Edit4",
+                                                            "Edit5", "Edit6", "Button1", "Button2"};
+    QTest::addRow("element drill") << "BitBtn2" << QStringList{"Button3",  "Button4",  "Edit7",
+                                                               "Button10", "Button11", "Edit11"};
+    QTest::addRow("timed drill") << "BitBtn3"
+                                 << QStringList{"Memo1",   "Button5", "Memo2",  "Edit8",
+                                                "Button8", "Edit10",  "Button9"};
+    QTest::addRow("chain") << "BitBtn4" << QStringList{"Edit9", "Button6", "Button7", "Memo3"};
+}
+
+// Every page can be worked from the keyboard: Tab walks its controls in the layout's order
+// (the clock is disabled and skipped), and Space presses the focused button.
+void TestWindow::pageTabOrders()
+{
+    QFETCH(QString, toolbarButton);
+    QFETCH(QStringList, order);
+    QWidget* button = control<QWidget>(qPrintable(toolbarButton));
+    button->setFocus();
+    QTRY_VERIFY(button->hasFocus());
+    QTest::keyClick(button, Qt::Key_Space);
+    QWidget* first = control<QWidget>(qPrintable(order.first()));
+    first->setFocus();
+    QTRY_VERIFY(first->hasFocus());
+    QStringList visited{first->objectName()};
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(visited, order);
 }
 
 void TestWindow::controlsSitWhereTheLayoutPutsThem_data()
