@@ -4,6 +4,7 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-ba
 RUN_PACKAGES=(fonts-noto-cjk xdg-utils)
 # Qt's fcitx 5 plug-in for Chinese input; the ibus one comes with Qt itself.
 INPUT_PACKAGES=(fcitx5-frontend-qt6)
-TEST_PACKAGES=(xvfb xauth sqlite3)
+TEST_PACKAGES=(xvfb xauth sqlite3 xdotool xclip imagemagick python3 python3-pyatspi at-spi2-core
+               dbus-daemon)
 # clang's libFuzzer and sanitizer run-times for scripts/fuzz.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
