@@ -3,6 +3,8 @@
 TickTimer::TickTimer(QObject* parent)
     : QObject(parent)
 {
+    // A clock counts whole seconds: a coarse timer may drift by a twentieth of its interval.
+    m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &TickTimer::tick);
 }

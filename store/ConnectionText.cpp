@@ -27,6 +27,22 @@ struct KeyAt {
     qsizetype valueStart; // just after its "="
 };
 
+// Keys are ASCII; only ASCII letters match without regard to case, so that no other letter
+// (such as U+017F, which folds to "s") can make part of a path or password read as a key.
+bool startsWithKeyName(QStringView text, QStringView name)
+{
+    if (text.size() < name.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t a = text[i].unicode();
+        const char16_t b = name[i].unicode();
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+        if (lower(a) != lower(b))
+            return false;
+    }
+    return true;
+}
+
 qsizetype skipBlanks(const QString& text, qsizetype i)
 {
     while (i < text.size() && text.at(i) == u' ')
@@ -40,7 +56,7 @@ std::optional<KeyAt> keyStartingAt(const QString& text, qsizetype at)
     const qsizetype nameStart = skipBlanks(text, at);
     for (const KnownKey& known : kKnownKeys) {
         const QStringView rest = QStringView(text).mid(nameStart);
-        if (!rest.startsWith(known.name, Qt::CaseInsensitive))
+        if (!startsWithKeyName(rest, known.name))
             continue;
         const qsizetype afterName = skipBlanks(text, nameStart + known.name.size());
         if (afterName < text.size() && text.at(afterName) == u'=')

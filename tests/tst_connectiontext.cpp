@@ -58,6 +58,9 @@ void TestConnectionText::readsKnownKeys_data()
         << "X"
         << "  /f "
         << "";
+    QTest::addRow("only ASCII letters fold")
+        << QString::fromUtf16(u"Provider=X;Data Source=/f;Jet OLEDB:Databa\u017Fe Password=y")
+        << "X" << QString::fromUtf16(u"/f;Jet OLEDB:Databa\u017Fe Password=y") << "";
     QTest::addRow("no data source") << "Provider=X"
                                     << "X"
                                     << ""

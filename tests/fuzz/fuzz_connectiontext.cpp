@@ -17,8 +17,10 @@ bool startsWithKey(QStringView text, QStringView key)
 {
     if (text.size() < key.size())
         return false;
+    // Keys match without regard to the case of ASCII letters only.
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
     for (qsizetype i = 0; i < key.size(); ++i) {
-        if (text[i].toCaseFolded() != key[i].toCaseFolded())
+        if (lower(text[i].unicode()) != lower(key[i].unicode()))
             return false;
     }
     return true;
