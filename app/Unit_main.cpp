@@ -40,7 +40,7 @@ TForm_main::TForm_main(const QString& dataFolder, QWidget* parent)
     , DataSource1(new DataSource(ADOQuery1, this))
     , Timer1(new TickTimer(this))
     , SkinData1(new SkinData(this))
-    , ui(new Ui::TForm_main)
+    , ui(std::make_unique<Ui::TForm_main>())
     , m_dataFolder(dataFolder)
 {
     setObjectName(QStringLiteral("Form_main"));
@@ -51,10 +51,7 @@ TForm_main::TForm_main(const QString& dataFolder, QWidget* parent)
     FormCreate(this);
 }
 
-TForm_main::~TForm_main()
-{
-    delete ui;
-}
+TForm_main::~TForm_main() = default;
 
 void TForm_main::setUpComponents()
 {

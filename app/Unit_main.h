@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class AdoConnection;
@@ -91,7 +92,7 @@ private:
     std::optional<int> secondsAllowed();
     std::optional<QStringList> storedWordsOf(const QString& code);
 
-    Ui::TForm_main* ui;
+    std::unique_ptr<Ui::TForm_main> ui;
     QString m_dataFolder;
     // The seconds text last reported as no integer during a run; it is not reported again at
     // every tick while it stays as it is.
