@@ -56,3 +56,28 @@ void WindowFixture::click(const char* button)
 {
     QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
 }
+
+namespace {
+const char* const kEntryBoxes[] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6"};
+} // namespace
+
+void WindowFixture::fillEntryBoxes(const QStringList& texts)
+{
+    for (int i = 0; i < 6; ++i)
+        type(kEntryBoxes[i], texts.value(i));
+}
+
+QStringList WindowFixture::entryBoxTexts() const
+{
+    QStringList texts;
+    for (const char* box : kEntryBoxes)
+        texts.append(control<QLineEdit>(box)->text());
+    return texts;
+}
+
+void WindowFixture::enterRow(const QStringList& texts)
+{
+    click("BitBtn1");
+    fillEntryBoxes(texts);
+    click("Button1");
+}

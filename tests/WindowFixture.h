@@ -36,6 +36,12 @@ public:
     void type(const char* box, const QString& text);
     void click(const char* button);
 
+    // The code entry page's six boxes: the code and its five words.
+    void fillEntryBoxes(const QStringList& texts);
+    QStringList entryBoxTexts() const;
+    // Fills the six boxes on the code entry page and presses "新建".
+    void enterRow(const QStringList& texts);
+
 private:
     void open();
 

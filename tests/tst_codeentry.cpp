@@ -8,7 +8,6 @@
 #include <QTest>
 
 namespace {
-const char* const kBoxes[] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6"};
 const QString kAlreadyStored = QStringLiteral("这个数字已经录入,只能修改");
 } // namespace
 
@@ -29,8 +28,8 @@ private slots:
     void closedTableReportsAndKeepsTheBoxes();
 
 private:
-    void fill(const QStringList& texts);
-    QStringList boxTexts() const;
+    void fill(const QStringList& texts) { f->fillEntryBoxes(texts); }
+    QStringList boxTexts() const { return f->entryBoxTexts(); }
     void clickRow(int row);
 
     std::unique_ptr<WindowFixture> f;
@@ -45,20 +44,6 @@ void TestCodeEntry::init()
 void TestCodeEntry::cleanup()
 {
     f.reset();
-}
-
-void TestCodeEntry::fill(const QStringList& texts)
-{
-    for (int i = 0; i < 6; ++i)
-        f->type(kBoxes[i], texts.value(i));
-}
-
-QStringList TestCodeEntry::boxTexts() const
-{
-    QStringList texts;
-    for (const char* box : kBoxes)
-        texts.append(f->control<QLineEdit>(box)->text());
-    return texts;
 }
 
 void TestCodeEntry::clickRow(int row)

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "TickTimer.h"
 #include "Unit_main.h"
+#include "WindowFixture.h"
 #include "vorndata.h"
 
 #include <QFile>
@@ -52,55 +53,35 @@ private slots:
     void linkHandsTheAddressOverOncePerClick();
 
 private:
-    template <typename T> T* control(const char* name) const
-    {
-        T* found = m_window->findChild<T*>(name);
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+    template <typename T> T* control(const char* name) const { return f->control<T>(name); }
     QTabWidget* pages() const { return control<QTabWidget>("PageControl1"); }
-    void openWindow(const QString& folder);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<BoxRecorder> m_boxes;
-    std::unique_ptr<TForm_main> m_window;
+    std::unique_ptr<WindowFixture> f;
 };
 
 void TestWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_boxes = std::make_unique<BoxRecorder>();
-    openWindow(m_dir->path());
+    f = std::make_unique<WindowFixture>();
 }
 
 void TestWindow::cleanup()
 {
-    m_window.reset();
-    m_boxes.reset();
-}
-
-void TestWindow::openWindow(const QString& folder)
-{
-    m_window.reset();
-    m_window = std::make_unique<TForm_main>(folder);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    f.reset();
 }
 
 void TestWindow::showsTheElementDrillPageFirst()
 {
-    QCOMPARE(m_window->objectName(), QString("Form_main"));
-    QCOMPARE(m_window->windowTitle(), QString("Orvane之数字记忆训练"));
+    QCOMPARE(f->window().objectName(), QString("Form_main"));
+    QCOMPARE(f->window().windowTitle(), QString("Orvane之数字记忆训练"));
     QCOMPARE(pages()->currentIndex(), 1);
     QCOMPARE(pages()->currentWidget()->objectName(), QString("TabSheet2"));
     QVERIFY(!pages()->tabBar()->isVisible());
     QCOMPARE(control<QLabel>("Label7")->text(), QString("11"));
     QCOMPARE(control<QLabel>("Label11")->text(), QString("雨衣"));
-    QVERIFY(!m_window->Timer1->enabled());
-    QCOMPARE(m_window->Timer1->interval(), 1000);
-    QVERIFY(m_boxes->boxes().isEmpty());
-    QCOMPARE(m_window->windowIcon().availableSizes(), QList<QSize>{QSize(128, 128)});
+    QVERIFY(!f->window().Timer1->enabled());
+    QCOMPARE(f->window().Timer1->interval(), 1000);
+    QVERIFY(f->boxes().boxes().isEmpty());
+    QCOMPARE(f->window().windowIcon().availableSizes(), QList<QSize>{QSize(128, 128)});
 }
 
 void TestWindow::toolbarSwitchesPages_data()
@@ -270,7 +251,7 @@ void TestWindow::fontsOfTheLayout_data()
 void TestWindow::fontsOfTheLayout()
 {
     QFETCH(QString, name);
-    QWidget* widget = name == "Form_main" ? m_window.get() : control<QWidget>(qPrintable(name));
+    QWidget* widget = name == "Form_main" ? &f->window() : control<QWidget>(qPrintable(name));
     QTEST(widget->font().family(), "family");
     QTEST(widget->font().pointSize(), "points");
     QTEST(widget->font().bold(), "bold");
@@ -291,11 +272,11 @@ void TestWindow::clockShowsWhiteOnBlackUnderTheSkin()
 void TestWindow::resizingGivesThePagesTheRoom()
 {
     QWidget* toolbar = control<QWidget>("CoolBar1");
-    QCOMPARE(m_window->size(), QSize(964, 554));
+    QCOMPARE(f->window().size(), QSize(964, 554));
     QCOMPARE(toolbar->geometry(), QRect(0, 0, 964, 65));
     QCOMPARE(pages()->geometry(), QRect(0, 65, 964, 489));
 
-    m_window->resize(1200, 800);
+    f->window().resize(1200, 800);
     QTRY_COMPARE(pages()->geometry(), QRect(0, 65, 1200, 735));
     QCOMPARE(toolbar->height(), 65);
     QTableView* grid = control<QTableView>("DBGrid1");
@@ -314,7 +295,7 @@ void TestWindow::firstStartShowsAnEmptyGrid()
     for (int column = 0; column < grid->model()->columnCount(); ++column)
         titles.append(grid->model()->headerData(column, Qt::Horizontal).toString());
     QCOMPARE(titles, (QStringList{"数字", "n1", "n2", "n3", "n4", "n5"}));
-    QCOMPARE(tableDeclaration(CodeTable::filePath(m_dir->path()), "num").toLower(),
+    QCOMPARE(tableDeclaration(CodeTable::filePath(f->folder()), "num").toLower(),
              QString::fromUtf16(CodeTable::kCreateStatement));
     QVERIFY(grid->editTriggers() == QAbstractItemView::NoEditTriggers);
     QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -323,15 +304,15 @@ void TestWindow::firstStartShowsAnEmptyGrid()
 
 void TestWindow::restartShowsStoredRowsAndMarksTheCurrentOne()
 {
-    m_window->ADOQuery1->appendRecord({"11", "雨衣", "", "", "", ""});
-    m_window->ADOQuery1->appendRecord({"12", "婴儿", "", "", "", ""});
-    openWindow(m_dir->path());
+    f->window().ADOQuery1->appendRecord({"11", "雨衣", "", "", "", ""});
+    f->window().ADOQuery1->appendRecord({"12", "婴儿", "", "", "", ""});
+    f->restart();
     QTableView* grid = control<QTableView>("DBGrid1");
     QCOMPARE(grid->model()->rowCount(), 2);
     QTRY_COMPARE(grid->currentIndex().row(), 0);
 
     // A move made anywhere shows as the grid's marked row.
-    m_window->ADOQuery1->locate("数字", "12");
+    f->window().ADOQuery1->locate("数字", "12");
     QTRY_COMPARE(grid->currentIndex().row(), 1);
     QVERIFY(grid->selectionModel()->isRowSelected(1, {}));
     QCOMPARE(grid->model()->headerData(1, Qt::Vertical).toString(), QString("▶"));
@@ -340,7 +321,7 @@ void TestWindow::restartShowsStoredRowsAndMarksTheCurrentOne()
     QTest::mouseClick(control<QPushButton>("BitBtn1"), Qt::LeftButton);
     const QRect firstRow = grid->visualRect(grid->model()->index(0, 2));
     QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, firstRow.center());
-    QCOMPARE(m_window->ADOQuery1->recNo(), 1);
+    QCOMPARE(f->window().ADOQuery1->recNo(), 1);
     QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, firstRow.center());
 }
 
@@ -366,12 +347,12 @@ void TestWindow::failedStartStillShowsTheWindow()
     } else {
         QVERIFY(CreateAccessDatabase(CodeTable::filePath(folder), QString()));
     }
-    m_boxes->clear();
-    openWindow(folder);
-    QVERIFY(m_window->isVisible());
+    f.reset();
+    f = std::make_unique<WindowFixture>(folder);
+    QVERIFY(f->window().isVisible());
     QCoreApplication::processEvents();
-    QVERIFY(m_boxes->boxes().isEmpty()); // nothing at start-up
-    QVERIFY(!m_window->ADOQuery1->active());
+    QVERIFY(f->boxes().boxes().isEmpty()); // nothing at start-up
+    QVERIFY(!f->window().ADOQuery1->active());
     QCOMPARE(control<QTableView>("DBGrid1")->model()->rowCount(), 0);
 }
 
@@ -382,12 +363,12 @@ void TestWindow::failureEscapingAnEventIsReported()
     QObject::connect(&button, &QPushButton::clicked,
                      guarded([] { throw StoreError("码表没有打开"); }));
     button.click();
-    QVERIFY(m_boxes->boxes().isEmpty());
-    QTRY_COMPARE(m_boxes->texts(), QStringList{"码表没有打开"});
-    QCOMPARE(m_boxes->boxes().first().icon, QMessageBox::Critical);
+    QVERIFY(f->boxes().boxes().isEmpty());
+    QTRY_COMPARE(f->boxes().texts(), QStringList{"码表没有打开"});
+    QCOMPARE(f->boxes().boxes().first().icon, QMessageBox::Critical);
 
     // The application object catches what escapes any other delivery, timer ticks included.
-    m_boxes->clear();
+    f->boxes().clear();
     struct Throwing : QObject {
         bool event(QEvent* event) override
         {
@@ -397,9 +378,9 @@ void TestWindow::failureEscapingAnEventIsReported()
         }
     } receiver;
     QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-    QTRY_COMPARE(m_boxes->texts(), QStringList{"tick failed"});
+    QTRY_COMPARE(f->boxes().texts(), QStringList{"tick failed"});
     button.click();
-    QTRY_COMPARE(m_boxes->boxes().size(), 2);
+    QTRY_COMPARE(f->boxes().boxes().size(), 2);
 }
 
 void TestWindow::linkHandsTheAddressOverOncePerClick()
@@ -439,7 +420,7 @@ void TestWindow::linkHandsTheAddressOverOncePerClick()
     QCOMPARE(pages()->currentIndex(), page);
     QCOMPARE(control<QLabel>("Label7")->text(), code);
     QCoreApplication::processEvents();
-    QVERIFY(m_boxes->boxes().isEmpty());
+    QVERIFY(f->boxes().boxes().isEmpty());
 }
 
 int main(int argc, char** argv)

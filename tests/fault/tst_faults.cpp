@@ -34,24 +34,6 @@ private slots:
 
 namespace {
 
-const char* const kBoxes[] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6"};
-
-void enter(WindowFixture& f, const QStringList& row)
-{
-    f.click("BitBtn1");
-    for (int i = 0; i < 6; ++i)
-        f.type(kBoxes[i], row.value(i));
-    f.click("Button1");
-}
-
-QStringList boxTexts(WindowFixture& f)
-{
-    QStringList texts;
-    for (const char* box : kBoxes)
-        texts.append(f.control<QLineEdit>(box)->text());
-    return texts;
-}
-
 QByteArray contentsOf(const QString& path)
 {
     QFile file(path);
@@ -112,14 +94,14 @@ void TestFaults::diskFullRefusesTheWriteAndGoesOn()
     QList<QStringList> stored;
     for (int i = 0; i < 200 && f.boxes().boxes().isEmpty(); ++i) {
         const QStringList row{QString::number(i), word, word, word, word, word};
-        enter(f, row);
+        f.enterRow(row);
         QCoreApplication::processEvents();
         if (f.boxes().boxes().isEmpty())
             stored.append(row);
     }
     QTRY_COMPARE(f.boxes().boxes().size(), 1);
     QVERIFY2(f.boxes().texts().first().contains("磁盘已满"), qPrintable(f.boxes().texts().first()));
-    QVERIFY(!boxTexts(f).first().isEmpty()); // the refused row is still in the boxes
+    QVERIFY(!f.entryBoxTexts().first().isEmpty()); // the refused row is still in the boxes
     QCOMPARE(rowsInFile(f.databasePath()), stored);
     qInfo("disk full after %lld rows; rows lost: 0", qlonglong(stored.size()));
 
@@ -154,10 +136,10 @@ void TestFaults::readOnlyFileIsReadButNotWritten()
     f.control<QLabel>("Label7")->setText("11");
     f.click("Button4");
     QCOMPARE(f.control<QLineEdit>("Edit7")->text(), QString("11 雨衣     "));
-    enter(f, {"12", "婴儿"});
+    f.enterRow({"12", "婴儿"});
     QTRY_COMPARE(f.boxes().boxes().size(), 1);
     QVERIFY2(f.boxes().texts().first().contains("不能写入"), qPrintable(f.boxes().texts().first()));
-    QCOMPARE(boxTexts(f).first(), QString("12"));
+    QCOMPARE(f.entryBoxTexts().first(), QString("12"));
     QCOMPARE(contentsOf(file), before);
 }
 
@@ -196,7 +178,7 @@ void TestFaults::damagedFileIsNeverWritten()
     const int readable = f.control<QTableView>("DBGrid1")->model()->rowCount();
     qInfo("%s file: %d of %lld rows still readable", qPrintable(damage), readable,
           qlonglong(rows.size()));
-    enter(f, {"新", "词"});
+    f.enterRow({"新", "词"});
     QTRY_COMPARE(f.boxes().boxes().size(), 1);
     QVERIFY2(f.boxes().texts().first().contains("损坏"), qPrintable(f.boxes().texts().first()));
     QCOMPARE(contentsOf(file), bytes);
@@ -206,9 +188,9 @@ void TestFaults::twoCopiesKeepBothWrites()
 {
     WindowFixture first;
     WindowFixture second(first.folder());
-    enter(first, {"11", "雨衣"});
-    enter(second, {"12", "婴儿"});
-    enter(first, {"13", "医生"});
+    first.enterRow({"11", "雨衣"});
+    second.enterRow({"12", "婴儿"});
+    first.enterRow({"13", "医生"});
     QCOMPARE(rowsInFile(first.databasePath()).size(), 3);
 
     // Another program holds the file longer than the short wait: a clear message, nothing lost.
@@ -218,11 +200,11 @@ void TestFaults::twoCopiesKeepBothWrites()
         QVERIFY(other.open());
         QSqlQuery lock(other);
         QVERIFY(lock.exec("begin exclusive"));
-        enter(second, {"14", "钥匙"});
+        second.enterRow({"14", "钥匙"});
         QTRY_COMPARE(second.boxes().boxes().size(), 1);
         QVERIFY2(second.boxes().texts().first().contains("另一个程序"),
                  qPrintable(second.boxes().texts().first()));
-        QCOMPARE(boxTexts(second).first(), QString("14"));
+        QCOMPARE(second.entryBoxTexts().first(), QString("14"));
         QVERIFY(lock.exec("rollback"));
     }
     QSqlDatabase::removeDatabase("other copy");
@@ -258,7 +240,7 @@ void TestFaults::hostileTextIsKeptVerbatim()
     QFETCH(QString, text);
     WindowFixture f;
     const QStringList row{text, " " + text + " ", text, "", "", text};
-    enter(f, row);
+    f.enterRow(row);
     QCoreApplication::processEvents();
     QVERIFY(f.boxes().boxes().isEmpty());
     QCOMPARE(rowsInFile(f.databasePath()), QList<QStringList>{row});
@@ -280,7 +262,7 @@ void TestFaults::folderWithSeparatorsAndQuotesOpensItsFile()
     QVERIFY(QDir().mkpath(folder));
     {
         WindowFixture f(folder);
-        enter(f, {"11", "雨衣"});
+        f.enterRow({"11", "雨衣"});
         QVERIFY(f.boxes().boxes().isEmpty());
     }
     QVERIFY(QFile::exists(folder + "/num.mdb"));
