@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "FailureReport.h"
+#include "FontSubstitutes.h"
 
 #include <QFont>
 #include <QIcon>
@@ -25,12 +26,4 @@ bool Application::notify(QObject* receiver, QEvent* event)
         reportFailure(tr("发生了未知的错误。"));
     }
     return false;
-}
-
-void installFontSubstitutes()
-{
-    QFont::insertSubstitutions(QStringLiteral("宋体"),
-                               {QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC")});
-    QFont::insertSubstitutions(QStringLiteral("黑体"),
-                               {QStringLiteral("SimHei"), QStringLiteral("Noto Sans CJK SC")});
 }

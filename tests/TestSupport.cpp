@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "CodeTable.h"
+
 #include <QAtomicInteger>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -85,8 +87,7 @@ void writeCodeTable(const QString& databasePath, const QList<QStringList>& rows)
 {
     withDatabase(databasePath, [&rows](QSqlDatabase& db) {
         QSqlQuery query(db);
-        query.exec(QStringLiteral("create table num(数字 char(4),n1 char(8),n2 char(8),"
-                                  "n3 char(8),n4 char(8),n5 char(8))"));
+        query.exec(QString::fromUtf16(CodeTable::kCreateStatement));
         for (const QStringList& row : rows) {
             query.prepare(QStringLiteral("insert into num values (?,?,?,?,?,?)"));
             for (const QString& value : row)
