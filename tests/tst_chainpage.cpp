@@ -153,17 +153,21 @@ void TestChainPage::pasteReplacesTheWholeText_data()
 {
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("expected");
 
-    QTest::addRow("digits, caret at the end") << "0712" << 3;
-    QTest::addRow("digits, caret inside") << "0712" << 1;
-    QTest::addRow("blanks are kept") << " 12 34 " << 0;
-    QTest::addRow("empty clipboard") << "" << 2;
+    QTest::addRow("digits, caret at the end") << "0712" << 3 << "0712";
+    QTest::addRow("digits, caret inside") << "0712" << 1 << "0712";
+    QTest::addRow("blanks are kept") << " 12 34 " << 0 << " 12 34 ";
+    QTest::addRow("empty clipboard") << "" << 2 << "";
+    QTest::addRow("a copied line") << "0712\n" << 3 << "0712";
+    QTest::addRow("lines join up") << "07\r\n12\n34\n" << 0 << "071234";
 }
 
 void TestChainPage::pasteReplacesTheWholeText()
 {
     QFETCH(QString, clipboard);
     QFETCH(int, caret);
+    QFETCH(QString, expected);
 
     if (clipboard.isEmpty())
         QGuiApplication::clipboard()->clear();
@@ -173,7 +177,7 @@ void TestChainPage::pasteReplacesTheWholeText()
     digitBox()->setCursorPosition(caret);
 
     m_fixture->click("Button6");
-    QCOMPARE(digitBox()->text(), clipboard);
+    QCOMPARE(digitBox()->text(), expected);
 }
 
 void TestChainPage::helpBuildsTheChainOfTheQuestion_data()

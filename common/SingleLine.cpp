@@ -1,0 +1,34 @@
+#include "SingleLine.h"
+
+#include <algorithm>
+
+namespace {
+bool isLineBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
+}
+} // namespace
+
+QString withoutLineBreaks(const QString& text, int* cursor)
+{
+    QString joined;
+    joined.reserve(text.size());
+    int movedCursor = cursor ? *cursor : 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isLineBreak(text[i]))
+            joined.append(text[i]);
+        else if (cursor && i < *cursor)
+            --movedCursor;
+    }
+    if (cursor)
+        *cursor = movedCursor;
+    return joined;
+}
+
+QValidator::State SingleLineValidator::validate(QString& input, int& cursor) const
+{
+    if (std::any_of(input.cbegin(), input.cend(), isLineBreak))
+        input = withoutLineBreaks(input, &cursor);
+    return Acceptable;
+}
