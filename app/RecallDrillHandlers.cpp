@@ -11,9 +11,22 @@
 #include "StrictToInt.h"
 #include "TickTimer.h"
 
+#include <QTextCursor>
+
 namespace {
 constexpr int kMemorizePhase = 1;
 constexpr int kRecallPhase = 0;
+
+// Adds `line` under the memo's text, leaving what the user typed exactly as it was, and scrolls
+// to it so that it shows under a long answer.
+void addLastLine(QPlainTextEdit* memo, const QString& line)
+{
+    QTextCursor end(memo->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(lastLineAddition(memo->toPlainText(), line));
+    memo->setTextCursor(end);
+    memo->ensureCursorVisible();
+}
 } // namespace
 
 void TForm_main::Button5Click(QObject*)
@@ -71,7 +84,7 @@ void TForm_main::Timer1Timer(QObject*)
         ShowNotice(QStringLiteral("你的记忆力真超牛！"));
     else
         ShowNotice(QStringLiteral("你没有记住这些数字，要加强训练哟！"));
-    ui->Memo2->setPlainText(withLastLine(ui->Memo2->toPlainText(), QuestionText));
+    addLastLine(ui->Memo2, QuestionText);
 }
 
 void TForm_main::Button9Click(QObject*)

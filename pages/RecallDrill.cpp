@@ -23,11 +23,9 @@ QString makeQuestion(int count)
     return question;
 }
 
-QString withLastLine(const QString& text, const QString& line)
+QString lastLineAddition(const QString& text, const QString& line)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || text.endsWith(QLatin1Char('\n')))
         return line;
-    if (text.endsWith(QLatin1Char('\n')))
-        return text + line;
-    return text + QLatin1Char('\n') + line;
+    return QLatin1Char('\n') + line;
 }

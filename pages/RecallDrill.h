@@ -12,6 +12,6 @@ inline constexpr int kMaxQuestionCodes = 10000;
 // above kMaxQuestionCodes throws a failure that says so, before anything is drawn.
 QString makeQuestion(int count);
 
-// The text with `line` added as its new last line: a text that already ends in a line break
-// gets no empty line before it, and an empty text gets it as its only line.
-QString withLastLine(const QString& text, const QString& line);
+// What to put at the end of `text` to add `line` as its new last line: a text that already ends
+// in a line break gets no empty line before it, and an empty text gets it as its only line.
+QString lastLineAddition(const QString& text, const QString& line);

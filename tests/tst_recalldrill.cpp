@@ -60,7 +60,7 @@ void TestRecallDrill::lastLineIsAdded()
     QFETCH(QString, line);
     QFETCH(QString, expected);
 
-    QCOMPARE(withLastLine(text, line), expected);
+    QCOMPARE(text + lastLineAddition(text, line), expected);
 }
 
 void TestRecallDrill::questionIsTheDrawnCodesRunTogether_data()

@@ -10,9 +10,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -57,6 +59,7 @@ private slots:
     void shortTimeHidesTheQuestionAtTheFirstTick();
     void answerIsJudgedExactly_data();
     void answerIsJudgedExactly();
+    void correctStringShowsUnderALongAnswer();
     void submitInTheRecallPhaseEndsAtTheNextTick_data();
     void submitInTheRecallPhaseEndsAtTheNextTick();
     void submitWhileMemorizingSetsTheCountBack_data();
@@ -328,6 +331,28 @@ void TestRecallDrillPage::answerIsJudgedExactly()
     QCOMPARE(questionBox()->toPlainText(), QString());
     QVERIFY(!window().Timer1->enabled());
     QCOMPARE(clock(), QString("00:00:00"));
+}
+
+// The answer box shows three lines; after a long answer the added line is scrolled into view,
+// and the answer above it keeps every character as typed, a no-break space included.
+void TestRecallDrillPage::correctStringShowsUnderALongAnswer()
+{
+    QStringList lines(40, QStringLiteral("0712"));
+    lines.first() = QStringLiteral("07\u00a012");
+    const QString answer = lines.join(QLatin1Char('\n'));
+    startRecall("2", "1");
+    m_fixture->type("Memo2", answer);
+
+    tick();
+    QString expected = answer + "\n" + window().QuestionText;
+    expected.replace(QLatin1Char('\n'), QChar::ParagraphSeparator);
+    QCOMPARE(answerBox()->document()->toRawText(), expected);
+    QVERIFY(answerBox()->verticalScrollBar()->value() > 0);
+    const QRect lastLine = answerBox()->cursorRect(answerBox()->textCursor());
+    QVERIFY2(answerBox()->viewport()->rect().contains(lastLine),
+             qPrintable(QStringLiteral("last line at y %1, box %2 high")
+                            .arg(lastLine.y())
+                            .arg(answerBox()->viewport()->height())));
 }
 
 void TestRecallDrillPage::submitInTheRecallPhaseEndsAtTheNextTick_data()
