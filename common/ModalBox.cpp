@@ -20,6 +20,8 @@ void showModalBox(QMessageBox::Icon icon, const QString& caption, const QString&
         return;
     }
     QMessageBox box(icon, caption, text, QMessageBox::Ok);
+    // A failure's text may quote what the user typed; it is shown as it stands, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

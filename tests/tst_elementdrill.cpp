@@ -26,6 +26,7 @@ private slots:
     void wordDrawWithNothingToDrawEnds_data();
     void wordDrawWithNothingToDrawEnds();
     void rightRevealShowsTheDrawnWordsCode();
+    void drawnWordShowsAsStored();
     void drawsMoveTheGridsMarkedRow();
 
 private:
@@ -190,6 +191,17 @@ void TestElementDrill::rightRevealShowsTheDrawnWordsCode()
     QCOMPARE(text("Edit11"), QString());
     f->click("Button11");
     QCOMPARE(text("Edit11"), QString("12"));
+}
+
+// A word that looks like markup is shown character for character, as the grid shows it.
+void TestElementDrill::drawnWordShowsAsStored()
+{
+    const QString word = QStringLiteral("<b>猫</b>");
+    store({{"12", word, "", "", "", ""}});
+    f->click("Button10");
+    const QLabel* label = f->control<QLabel>("Label11");
+    QCOMPARE(label->text(), word);
+    QVERIFY(label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(word));
 }
 
 void TestElementDrill::drawsMoveTheGridsMarkedRow()

@@ -50,6 +50,7 @@ void TestShowNotice::realBoxIsModalWhileTimersTick()
     QMessageBox::StandardButton button = QMessageBox::NoButton;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     Qt::WindowModality modality = Qt::NonModal;
+    Qt::TextFormat format = Qt::AutoText;
     QWidget* parent = nullptr;
     int ticksWhileOpen = 0;
 
@@ -68,6 +69,7 @@ void TestShowNotice::realBoxIsModalWhileTimersTick()
             button = seen->standardButton(buttons.value(0));
             icon = seen->icon();
             modality = seen->windowModality();
+            format = seen->textFormat();
             parent = seen->parentWidget();
         }
         if (++ticksWhileOpen == 30)
@@ -85,6 +87,7 @@ void TestShowNotice::realBoxIsModalWhileTimersTick()
     QCOMPARE(button, QMessageBox::Ok);
     QCOMPARE(icon, QMessageBox::Information);
     QCOMPARE(modality, Qt::ApplicationModal);
+    QCOMPARE(format, Qt::PlainText); // a quoted "<b>" shows as typed
     QCOMPARE(parent, nullptr);
 }
 
