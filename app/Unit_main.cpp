@@ -9,6 +9,7 @@
 #include "FailureReport.h"
 #include "Random.h"
 #include "ShellOpen.h"
+#include "SingleLine.h"
 #include "SkinData.h"
 #include "TickTimer.h"
 
@@ -66,15 +67,22 @@ void TForm_main::setUpComponents()
 
     ui->PageControl1->tabBar()->hide();
     ui->PageControl1->setCurrentIndex(1);
-    // Edit boxes take texts of any length, as long digit strings for the chain page.
-    for (QLineEdit* box : findChildren<QLineEdit*>())
+    // Edit boxes take texts of any length, as long digit strings for the chain page, on one line.
+    auto* singleLine = new SingleLineValidator(this);
+    for (QLineEdit* box : findChildren<QLineEdit*>()) {
         box->setMaxLength(std::numeric_limits<int>::max());
+        box->setValidator(singleLine);
+    }
     sizeLabelsToText(ui->Panel1);
     sizeLabelsToText(ui->PageControl1->currentWidget());
     // A page's labels are sized when it is first shown, which spares start-up the text layout
     // of three hidden pages.
     connect(ui->PageControl1, &QTabWidget::currentChanged, this,
             [this](int page) { sizeLabelsToText(ui->PageControl1->widget(page)); });
+    // A focused button is pressed by Enter as well as by Space, as users of desktop programs
+    // expect.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(true);
     setUpLinks();
     setUpGrid();
     setUpSkin();
@@ -131,6 +139,7 @@ void TForm_main::setUpGrid()
                     ADOQuery1->setRecNo(current.row() + 1);
             }));
     ui->TabSheet1->installEventFilter(this);
+    grid->viewport()->installEventFilter(this);
 }
 
 void TForm_main::followGridToCurrentRecord(int row)
@@ -171,6 +180,14 @@ bool TForm_main::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->TabSheet1 && event->type() == QEvent::Resize)
         alignGridToPageBottom();
+    // The release of the left button over a data cell loads its row, wherever the press was:
+    // a drag from row to row makes the row under the release current, and loads that one.
+    if (watched == ui->DBGrid1->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* release = static_cast<QMouseEvent*>(event);
+        const QModelIndex cell = ui->DBGrid1->indexAt(release->position().toPoint());
+        if (release->button() == Qt::LeftButton && cell.isValid())
+            guarded([this, cell] { DBGrid1CellClick(cell); })();
+    }
     if (watched == ui->Label13 && event->type() == QEvent::MouseButtonRelease) {
         const auto* release = static_cast<QMouseEvent*>(event);
         if (release->button() == Qt::LeftButton &&
@@ -200,8 +217,6 @@ void TForm_main::connectHandlers()
     connectClick(ui->BitBtn4, &TForm_main::BitBtn4Click);
     connectClick(ui->Button1, &TForm_main::Button1Click);
     connectClick(ui->Button2, &TForm_main::Button2Click);
-    connect(ui->DBGrid1, &QTableView::clicked, this,
-            guarded([this](const QModelIndex& cell) { DBGrid1CellClick(cell); }));
     connectClick(ui->Button3, &TForm_main::Button3Click);
     connectClick(ui->Button4, &TForm_main::Button4Click);
     connectClick(ui->Button10, &TForm_main::Button10Click);

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QTest>
 
@@ -25,6 +26,7 @@ private slots:
     void rewriteOfAnUnknownCodeDoesNothing();
     void rewriteFindsItsRowByTheCodeBox();
     void clickOnARowShowsItTrimmed();
+    void dragLoadsTheRowUnderTheRelease();
     void closedTableReportsAndKeepsTheBoxes();
 
 private:
@@ -164,6 +166,29 @@ void TestCodeEntry::clickOnARowShowsItTrimmed()
     QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
                       QPoint(grid->horizontalHeader()->sectionViewportPosition(1) + 5, 5));
     QCOMPARE(f->control<QLineEdit>("Edit1")->text(), QString("kept"));
+}
+
+// A press on one row dragged to another: the row under the release becomes current, and it is
+// the one loaded into the boxes.
+void TestCodeEntry::dragLoadsTheRowUnderTheRelease()
+{
+    fill({"11", "雨衣", "", "", "", ""});
+    f->click("Button1");
+    fill({"12", "婴儿", "", "", "", ""});
+    f->click("Button1");
+    QTableView* grid = f->control<QTableView>("DBGrid1");
+    QCoreApplication::processEvents();
+    const QPoint from = grid->visualRect(grid->model()->index(0, 1)).center();
+    const QPoint to = grid->visualRect(grid->model()->index(1, 2)).center();
+
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent drag(QEvent::MouseMove, to, grid->viewport()->mapToGlobal(to), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid->viewport(), &drag);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, to);
+    QCOMPARE(grid->currentIndex().row(), 1);
+    QCOMPARE(f->window().ADOQuery1->recNo(), 2);
+    QCOMPARE(boxTexts(), (QStringList{"12", "婴儿", "", "", "", ""}));
 }
 
 void TestCodeEntry::closedTableReportsAndKeepsTheBoxes()

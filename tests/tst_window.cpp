@@ -35,6 +35,8 @@ private slots:
     void showsTheElementDrillPageFirst();
     void toolbarSwitchesPages_data();
     void toolbarSwitchesPages();
+    void focusedButtonIsPressedByEnterOrSpace_data();
+    void focusedButtonIsPressedByEnterOrSpace();
     void elementMemoryDrawsOnEveryPress();
     void toolbarTabOrder();
     void pageTabOrders_data();
@@ -111,6 +113,27 @@ void TestWindow::toolbarSwitchesPages()
         QCOMPARE(pages()->currentIndex(), page);
     }
     QVERIFY(!pages()->tabBar()->isVisible());
+}
+
+void TestWindow::focusedButtonIsPressedByEnterOrSpace_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addRow("Return") << Qt::Key_Return;
+    QTest::addRow("Enter on the keypad") << Qt::Key_Enter;
+    QTest::addRow("Space") << Qt::Key_Space;
+}
+
+void TestWindow::focusedButtonIsPressedByEnterOrSpace()
+{
+    QFETCH(Qt::Key, key);
+    QPushButton* entry = control<QPushButton>("BitBtn1");
+    f->window().activateWindow();
+    entry->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&f->window()));
+    QTRY_VERIFY(entry->hasFocus());
+
+    QTest::keyClick(QApplication::focusWidget(), key);
+    QCOMPARE(pages()->currentIndex(), 0);
 }
 
 void TestWindow::elementMemoryDrawsOnEveryPress()
