@@ -11,8 +11,11 @@ Application::Application(int& argc, char** argv)
 {
     installFontSubstitutes();
     // The window's font is every control's font; making it the program's default spares
-    // laying out each control in another font first.
+    // laying out each control in another font first. Message boxes are the desktop's own and
+    // keep its font.
+    const QFont desktopFont = font();
     setFont(QFont(QStringLiteral("宋体"), 12));
+    setFont(desktopFont, "QMessageBox");
     setWindowIcon(QIcon(QStringLiteral(":/icons/numemo.png")));
 }
 
