@@ -30,11 +30,15 @@ private slots:
     void noOpener_data();
     void noOpener();
     void busyOpenerIsLeftRunning();
+    void programIsStartedWithItsParameters_data();
+    void programIsStartedWithItsParameters();
 
 private:
     // Puts a stand-in opener first on PATH: it logs, one line per call, the folder it was
     // started in and its arguments, each in brackets, then runs the given shell lines.
     void installOpener(const QString& thenRun, QFile::Permissions permissions = executable);
+    void writeLoggingScript(const QString& path, const QString& thenRun,
+                            QFile::Permissions permissions = executable);
     QStringList loggedCalls() const;
     QString logPath() const { return m_dir->filePath(QStringLiteral("calls.log")); }
 
@@ -76,7 +80,14 @@ void TestShellOpen::cleanup()
 
 void TestShellOpen::installOpener(const QString& thenRun, QFile::Permissions permissions)
 {
-    QFile opener(m_openerDir->filePath(QStringLiteral("xdg-open")));
+    writeLoggingScript(m_openerDir->filePath(QStringLiteral("xdg-open")), thenRun, permissions);
+    qputenv("PATH", QFile::encodeName(m_openerDir->path()) + ':' + m_originalPath);
+}
+
+void TestShellOpen::writeLoggingScript(const QString& path, const QString& thenRun,
+                                       QFile::Permissions permissions)
+{
+    QFile opener(path);
     QVERIFY(opener.open(QIODevice::WriteOnly));
     const QString script = QStringLiteral("#!/bin/sh\n"
                                           "{ printf '%s' \"$(pwd -P)\"\n"
@@ -87,7 +98,6 @@ void TestShellOpen::installOpener(const QString& thenRun, QFile::Permissions per
     opener.write(script.toUtf8());
     opener.close();
     QVERIFY(opener.setPermissions(permissions));
-    qputenv("PATH", QFile::encodeName(m_openerDir->path()) + ':' + m_originalPath);
 }
 
 QStringList TestShellOpen::loggedCalls() const
@@ -154,10 +164,10 @@ void TestShellOpen::handsRequestToOpener_data()
                                                         << ""
                                                         << ""
                                                         << " [C:\\dir\\doc.txt]";
-    QTest::addRow("parameters split as arguments") << "doc.txt"
-                                                   << "--now \"two words\""
-                                                   << ""
-                                                   << " [doc.txt] [--now] [two words]";
+    QTest::addRow("a document takes no parameters") << "doc.txt"
+                                                    << "--now \"two words\""
+                                                    << ""
+                                                    << " [doc.txt]";
 }
 
 void TestShellOpen::handsRequestToOpener()
@@ -246,6 +256,36 @@ void TestShellOpen::busyOpenerIsLeftRunning()
     released.close();
     QTRY_COMPARE(loggedCalls().size(), 2);
     QCOMPARE(loggedCalls().constLast(), QStringLiteral("released"));
+}
+
+void TestShellOpen::programIsStartedWithItsParameters_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("where");
+
+    QTest::addRow("by its path") << "<dir>/prog"
+                                 << "dir";
+    QTest::addRow("in the current folder") << "prog"
+                                           << "dir";
+    QTest::addRow("found on PATH") << "prog"
+                                   << "path";
+}
+
+// A program is run itself, not handed to the opener, and gets the parameters as its
+// arguments.
+void TestShellOpen::programIsStartedWithItsParameters()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, where);
+    installOpener(QStringLiteral("exit 0"));
+    const QString folder = where == "dir" ? m_dir->path() : m_openerDir->path();
+    writeLoggingScript(QDir(folder).filePath(QStringLiteral("prog")), QStringLiteral("exit 0"));
+    file.replace(QStringLiteral("<dir>"), m_dir->path());
+
+    QVERIFY(ShellOpen(file, QStringLiteral("--now \"two words\"")));
+
+    const QString started = QDir(m_dir->path()).canonicalPath();
+    QTRY_COMPARE(loggedCalls(), QStringList{started + " [--now] [two words]"});
 }
 
 QTEST_GUILESS_MAIN(TestShellOpen)
