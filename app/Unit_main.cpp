@@ -9,7 +9,7 @@
 #include "FailureReport.h"
 #include "Random.h"
 #include "ShellOpen.h"
-#include "SingleLine.h"
+#include "SingleLineValidator.h"
 #include "SkinData.h"
 #include "TickTimer.h"
 

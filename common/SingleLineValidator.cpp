@@ -1,4 +1,4 @@
-#include "SingleLine.h"
+#include "SingleLineValidator.h"
 
 #include <algorithm>
 

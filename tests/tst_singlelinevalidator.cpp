@@ -1,9 +1,9 @@
-#include "SingleLine.h"
+#include "SingleLineValidator.h"
 
 #include <QLineEdit>
 #include <QTest>
 
-class TestSingleLine : public QObject {
+class TestSingleLineValidator : public QObject {
     Q_OBJECT
 
 private slots:
@@ -12,7 +12,7 @@ private slots:
     void boxKeepsPastedTextOnOneLine();
 };
 
-void TestSingleLine::lineBreaksAreTakenOut_data()
+void TestSingleLineValidator::lineBreaksAreTakenOut_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("cursor");
@@ -32,7 +32,7 @@ void TestSingleLine::lineBreaksAreTakenOut_data()
     QTest::addRow("blanks and tabs stay") << " 07\t12 \n" << 0 << " 07\t12 " << 0;
 }
 
-void TestSingleLine::lineBreaksAreTakenOut()
+void TestSingleLineValidator::lineBreaksAreTakenOut()
 {
     QFETCH(QString, text);
     QFETCH(int, cursor);
@@ -46,7 +46,7 @@ void TestSingleLine::lineBreaksAreTakenOut()
 
 // Pasted into the middle of a box's text, a copied line joins the text around the caret, and
 // the caret stands after what was pasted.
-void TestSingleLine::boxKeepsPastedTextOnOneLine()
+void TestSingleLineValidator::boxKeepsPastedTextOnOneLine()
 {
     QLineEdit box;
     SingleLineValidator singleLine;
@@ -59,5 +59,5 @@ void TestSingleLine::boxKeepsPastedTextOnOneLine()
     QCOMPARE(box.cursorPosition(), 6);
 }
 
-QTEST_MAIN(TestSingleLine)
-#include "tst_singleline.moc"
+QTEST_MAIN(TestSingleLineValidator)
+#include "tst_singlelinevalidator.moc"
