@@ -66,6 +66,10 @@ void TForm_main::setUpComponents()
     Timer1->setInterval(1000);
 
     ui->PageControl1->tabBar()->hide();
+    // With its tabs hidden the page control has nothing to focus; as a tab stop it would catch
+    // Tab after a page's last control and keep it there instead of going on to the toolbar.
+    ui->PageControl1->setFocusPolicy(Qt::NoFocus);
+    ui->PageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
     ui->PageControl1->setCurrentIndex(1);
     // Edit boxes take texts of any length, as long digit strings for the chain page, on one line.
     auto* singleLine = new SingleLineValidator(this);

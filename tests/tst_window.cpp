@@ -175,7 +175,8 @@ void TestWindow::pageTabOrders_data()
 }
 
 // Every page can be worked from the keyboard: Tab walks its controls in the layout's order
-// (the clock is disabled and skipped), and Space presses the focused button.
+// (the clock is disabled and skipped) and from the last goes on round to the toolbar and
+// back again, and Space presses the focused button.
 void TestWindow::pageTabOrders()
 {
     QFETCH(QString, toolbarButton);
@@ -188,11 +189,13 @@ void TestWindow::pageTabOrders()
     first->setFocus();
     QTRY_VERIFY(first->hasFocus());
     QStringList visited{first->objectName()};
-    for (int i = 1; i < order.size(); ++i) {
+    for (int i = 1; i <= order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited.append(QApplication::focusWidget()->objectName());
     }
-    QCOMPARE(visited, order);
+    QCOMPARE(visited, order + QStringList{"BitBtn1"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), order.last());
 }
 
 void TestWindow::controlsSitWhereTheLayoutPutsThem_data()
