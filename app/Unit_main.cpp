@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QTabBar>
 
+#include <algorithm>
 #include <limits>
 
 const QString TForm_main::kMakerAddress = QStringLiteral("https://orvane.example");
@@ -27,6 +28,8 @@ const QString TForm_main::kMakerAddress = QStringLiteral("https://orvane.example
 namespace {
 // Where the grid sits: along the whole bottom edge of its page, at this height.
 constexpr int kGridHeight = 241;
+// The least room between the entry buttons and the grid in a window shorter than the layout.
+constexpr int kGapAboveGrid = 8;
 } // namespace
 
 TForm_main::TForm_main(QWidget* parent)
@@ -204,7 +207,13 @@ bool TForm_main::eventFilter(QObject* watched, QEvent* event)
 void TForm_main::alignGridToPageBottom()
 {
     const QWidget* page = ui->TabSheet1;
-    ui->DBGrid1->setGeometry(0, page->height() - kGridHeight, page->width(), kGridHeight);
+    // In a window shorter than the layout the grid gives up height rather than cover the entry
+    // boxes and their buttons.
+    const int belowButtons =
+        std::max(ui->Button1->geometry().bottom(), ui->Button2->geometry().bottom()) + 1 +
+        kGapAboveGrid;
+    const int top = std::max(page->height() - kGridHeight, belowButtons);
+    ui->DBGrid1->setGeometry(0, top, page->width(), std::max(page->height() - top, 0));
 }
 
 void TForm_main::connectClick(QPushButton* button, void (TForm_main::*handler)(QObject*))

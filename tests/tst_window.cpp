@@ -311,6 +311,13 @@ void TestWindow::resizingGivesThePagesTheRoom()
     QTRY_COMPARE(grid->geometry(),
                  QRect(0, page->height() - grid->height(), page->width(), grid->height()));
     QCOMPARE(grid->height(), 241);
+
+    // Shorter than the layout: the grid still reaches the bottom but leaves the buttons free.
+    f->window().resize(964, 420);
+    const QWidget* lowest = control<QPushButton>("Button1");
+    QTRY_COMPARE(grid->geometry().bottom(), page->height() - 1);
+    QVERIFY(grid->geometry().top() > lowest->geometry().bottom());
+    QVERIFY(grid->height() < 241);
 }
 
 void TestWindow::firstStartShowsAnEmptyGrid()
