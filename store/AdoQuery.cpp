@@ -158,13 +158,30 @@ void AdoQuery::requireWritable() const
                              .arg(m_connection->dataSource(), m_connection->damage()));
 }
 
+// What the file holds in the row, one value for each field.
+QStringList AdoQuery::storedValues(qlonglong rowid) const
+{
+    QStringList columns;
+    for (const QString& name : m_fieldNames)
+        columns.append(quotedName(name));
+    Result result = readResult(QStringLiteral("select %1 from %2 where rowid=%3")
+                                   .arg(columns.join(QLatin1Char(',')), quotedName(m_table))
+                                   .arg(rowid),
+                               false);
+    if (result.rows.size() != 1)
+        throw StoreError(tr("新记录已保存，但无法从数据库文件读回。"));
+    return std::move(result.rows.front().values);
+}
+
+// Field names are matched without regard to case, as SQL matches column names.
 int AdoQuery::columnOf(const QString& fieldName) const
 {
     requireActive();
-    const int column = m_fieldNames.indexOf(fieldName);
-    if (column < 0)
-        throw StoreError(tr("没有名为“%1”的字段。").arg(fieldName));
-    return column;
+    for (int column = 0; column < m_fieldNames.size(); ++column) {
+        if (m_fieldNames.at(column).compare(fieldName, Qt::CaseInsensitive) == 0)
+            return column;
+    }
+    throw StoreError(tr("没有名为“%1”的字段。").arg(fieldName));
 }
 
 void AdoQuery::setCurrent(int row)
@@ -199,16 +216,19 @@ void AdoQuery::forgetLookups()
     m_firstRowOf.clear();
 }
 
+// The values fill the fields from the first on; fields beyond them (a table given more columns
+// than the program writes) get what the file gives them, which the new row then holds.
 void AdoQuery::appendRecord(const QStringList& values)
 {
     requireWritable();
-    if (values.size() != m_fieldNames.size())
-        throw StoreError(
-            tr("新记录应有 %1 个值，却给了 %2 个。").arg(m_fieldNames.size()).arg(values.size()));
+    if (values.isEmpty() || values.size() > m_fieldNames.size())
+        throw StoreError(tr("新记录应有 1 到 %1 个值，却给了 %2 个。")
+                             .arg(m_fieldNames.size())
+                             .arg(values.size()));
     QStringList columns;
     QStringList marks;
-    for (const QString& name : std::as_const(m_fieldNames)) {
-        columns.append(quotedName(name));
+    for (int column = 0; column < values.size(); ++column) {
+        columns.append(quotedName(m_fieldNames.at(column)));
         marks.append(QStringLiteral("?"));
     }
     QSqlQuery insert(m_connection->database());
@@ -220,11 +240,13 @@ void AdoQuery::appendRecord(const QStringList& values)
     if (!insert.exec())
         throw StoreError(describeFailure(tr("无法保存新记录"), insert.lastError()));
 
+    const qlonglong rowid = insert.lastInsertId().toLongLong();
+    const QStringList stored = values.size() == m_fieldNames.size() ? values : storedValues(rowid);
     const int row = int(m_rows.size());
     emit aboutToAppend(row);
-    m_rows.push_back(Row{insert.lastInsertId().toLongLong(), values});
-    if (m_lookupColumn >= 0 && !m_firstRowOf.contains(values.at(m_lookupColumn)))
-        m_firstRowOf.insert(values.at(m_lookupColumn), row);
+    m_rows.push_back(Row{rowid, stored});
+    if (m_lookupColumn >= 0 && !m_firstRowOf.contains(stored.at(m_lookupColumn)))
+        m_firstRowOf.insert(stored.at(m_lookupColumn), row);
     emit appended(row);
     setCurrent(row);
 }

@@ -83,6 +83,7 @@ private:
         std::vector<Row> rows;
     };
     Result readResult(const QString& statement, bool withRowid) const;
+    QStringList storedValues(qlonglong rowid) const;
     QString sqlText() const;
     void forgetLookups();
 

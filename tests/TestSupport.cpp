@@ -4,6 +4,7 @@
 
 #include <QAtomicInteger>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
@@ -93,6 +94,17 @@ void writeCodeTable(const QString& databasePath, const QList<QStringList>& rows)
             for (const QString& value : row)
                 query.addBindValue(value);
             query.exec();
+        }
+    });
+}
+
+void runSql(const QString& databasePath, const QStringList& statements)
+{
+    withDatabase(databasePath, [&statements](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        for (const QString& statement : statements) {
+            if (!query.exec(statement))
+                qWarning("runSql: %s", qPrintable(query.lastError().text()));
         }
     });
 }

@@ -33,5 +33,9 @@ QString tableDeclaration(const QString& databasePath, const QString& table);
 // A folder in which no file can be created, also for root.
 QString unwritableFolder();
 
+// Runs SQL statements on the file over a connection of the test's own, as another program
+// editing the file would.
+void runSql(const QString& databasePath, const QStringList& statements);
+
 // Stores rows directly in a fresh file with table num, as an earlier run would have left them.
 void writeCodeTable(const QString& databasePath, const QList<QStringList>& rows);

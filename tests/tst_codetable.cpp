@@ -38,6 +38,7 @@ private slots:
     void recordNumbersRunFromOne();
     void fieldsByNameAndPosition();
     void readOnlyFileRefusesWritesAndKeepsRows();
+    void tableChangedByAnotherProgramStillWorks();
 
     void dataSourceShowsTheTable();
 
@@ -220,7 +221,9 @@ void TestCodeTable::appendReachesTheFileAtOnce()
     QCOMPARE(current.last().first().toInt(), 1);
     QCOMPARE(rowsInFile(file()), (QList<QStringList>{{"11", "雨衣", "", "", "", ""},
                                                      {"12", "婴儿", "椅儿", "", "", "x"}}));
-    QVERIFY_THROWS_EXCEPTION(StoreError, m_table->appendRecord({"too", "few"}));
+    QVERIFY_THROWS_EXCEPTION(StoreError,
+                             m_table->appendRecord({"1", "2", "3", "4", "5", "6", "7"}));
+    QVERIFY_THROWS_EXCEPTION(StoreError, m_table->appendRecord({}));
     QCOMPARE(rowsInFile(file()).size(), 2);
 }
 
@@ -293,6 +296,32 @@ void TestCodeTable::fieldsByNameAndPosition()
         QCOMPARE(m_table->fieldByName(columnName(position)), m_table->field(position));
     QVERIFY_THROWS_EXCEPTION(StoreError, m_table->field(6));
     QVERIFY_THROWS_EXCEPTION(StoreError, m_table->fieldByName("n6"));
+}
+
+// A table whose column names were written in capitals and which was given a column of its
+// own: fields are still found by their names, and a new row of six values gets the extra
+// column's default, in the file and in the data set alike.
+void TestCodeTable::tableChangedByAnotherProgramStillWorks()
+{
+    m_table.reset();
+    m_connection.reset();
+    QVERIFY(QFile::remove(file()));
+    runSql(file(), {R"(create table num ("数字" char(4), N1 char(20), N2 char(20), N3 char(20),
+                                        N4 char(20), N5 char(20), note text default '无'))",
+                    R"(insert into num values ('11', '雨衣', '', '', '', '', '旧'))"});
+    start();
+    QCOMPARE(m_table->fieldByName("n1"), QString("雨衣"));
+    QVERIFY(m_table->locate("数字", "11"));
+
+    m_table->appendRecord({"12", "婴儿", "", "", "", ""});
+    QCOMPARE(m_table->fieldCount(), 7);
+    QCOMPARE(m_table->field(6), QString("无"));
+    QCOMPARE(rowsInFile(file()), (QList<QStringList>{{"11", "雨衣", "", "", "", "", "旧"},
+                                                     {"12", "婴儿", "", "", "", "", "无"}}));
+    m_table->edit();
+    m_table->setFieldValue("N2", "椅儿");
+    m_table->post();
+    QCOMPARE(rowsInFile(file()).last().at(2), QString("椅儿"));
 }
 
 void TestCodeTable::readOnlyFileRefusesWritesAndKeepsRows()
