@@ -6,6 +6,7 @@
 
 #include "CodeEntry.h"
 #include "ShowNotice.h"
+#include "SingleLineValidator.h"
 
 QList<QLineEdit*> TForm_main::entryBoxes() const
 {
@@ -46,5 +47,5 @@ void TForm_main::DBGrid1CellClick(const QModelIndex&)
     const QStringList row = currentRowTrimmed(*ADOQuery1);
     const QList<QLineEdit*> boxes = entryBoxes();
     for (int i = 0; i < boxes.size(); ++i)
-        boxes[i]->setText(row.at(i));
+        setStoredText(boxes[i], row.at(i));
 }

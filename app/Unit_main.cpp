@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTabBar>
 
@@ -146,6 +147,7 @@ void TForm_main::setUpGrid()
                     ADOQuery1->setRecNo(current.row() + 1);
             }));
     ui->TabSheet1->installEventFilter(this);
+    grid->installEventFilter(this);
     grid->viewport()->installEventFilter(this);
 }
 
@@ -195,6 +197,12 @@ bool TForm_main::eventFilter(QObject* watched, QEvent* event)
         if (release->button() == Qt::LeftButton && cell.isValid())
             guarded([this, cell] { DBGrid1CellClick(cell); })();
     }
+    if (watched == ui->DBGrid1 && event->type() == QEvent::KeyPress) {
+        if (const std::optional<bool> forward = tabLeavesGrid(*static_cast<QKeyEvent*>(event))) {
+            focusNextPrevChild(*forward);
+            return true;
+        }
+    }
     if (watched == ui->Label13 && event->type() == QEvent::MouseButtonRelease) {
         const auto* release = static_cast<QMouseEvent*>(event);
         if (release->button() == Qt::LeftButton &&
@@ -202,6 +210,25 @@ bool TForm_main::eventFilter(QObject* watched, QEvent* event)
             guarded([this] { Label13Click(ui->Label13); })();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Tab moves from cell to cell inside the grid. Tab on its last cell, Shift+Tab on its first and
+// Ctrl+Tab anywhere go on to the next or previous control instead, so that the keyboard can
+// leave the grid: the result says which way, or nothing when the key stays in the grid.
+std::optional<bool> TForm_main::tabLeavesGrid(const QKeyEvent& key) const
+{
+    if (key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab)
+        return std::nullopt;
+    const bool forward = key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier);
+    if (key.modifiers() & Qt::ControlModifier)
+        return forward;
+    const QModelIndex current = ui->DBGrid1->currentIndex();
+    const QAbstractItemModel* model = ui->DBGrid1->model();
+    const bool atEdge =
+        !current.isValid() || (forward ? current.row() == model->rowCount() - 1 &&
+                                             current.column() == model->columnCount() - 1
+                                       : current.row() == 0 && current.column() == 0);
+    return atEdge ? std::optional<bool>(forward) : std::nullopt;
 }
 
 void TForm_main::alignGridToPageBottom()

@@ -11,6 +11,7 @@ class AdoQuery;
 class DataSource;
 class SkinData;
 class TickTimer;
+class QKeyEvent;
 class QLineEdit;
 class QModelIndex;
 class QPushButton;
@@ -85,6 +86,7 @@ private:
     void connectClick(QPushButton* button, void (TForm_main::*handler)(QObject*));
     void followGridToCurrentRecord(int row);
     void alignGridToPageBottom();
+    std::optional<bool> tabLeavesGrid(const QKeyEvent& key) const;
     void setUpLinks();
     QList<QLineEdit*> entryBoxes() const;
     QStringList entryTexts() const;

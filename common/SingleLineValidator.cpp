@@ -1,5 +1,7 @@
 #include "SingleLineValidator.h"
 
+#include <QLineEdit>
+
 #include <algorithm>
 
 namespace {
@@ -31,4 +33,12 @@ QValidator::State SingleLineValidator::validate(QString& input, int& cursor) con
     if (std::any_of(input.cbegin(), input.cend(), isLineBreak))
         input = withoutLineBreaks(input, &cursor);
     return Acceptable;
+}
+
+void setStoredText(QLineEdit* box, const QString& text)
+{
+    const QValidator* validator = box->validator();
+    box->setValidator(nullptr);
+    box->setText(text);
+    box->setValidator(validator);
 }

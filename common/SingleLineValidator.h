@@ -3,6 +3,8 @@
 #include <QString>
 #include <QValidator>
 
+class QLineEdit;
+
 // An edit box holds one line. Text pasted or dropped into it may carry line breaks (a copied
 // line usually ends in one); they are taken out so that the digits or words around them join
 // up and nothing else of the text is lost.
@@ -20,3 +22,7 @@ public:
 
     State validate(QString& input, int& cursor) const override;
 };
+
+// Shows a value read from the code table in a box exactly as it is stored, line breaks and
+// all (they show as blanks), so that writing the box back unchanged changes nothing.
+void setStoredText(QLineEdit* box, const QString& text);

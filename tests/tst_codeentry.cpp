@@ -27,6 +27,9 @@ private slots:
     void rewriteFindsItsRowByTheCodeBox();
     void clickOnARowShowsItTrimmed();
     void dragLoadsTheRowUnderTheRelease();
+    void storedLineBreakSurvivesARewrite();
+    void keyboardLeavesTheGridAtItsEnds_data();
+    void keyboardLeavesTheGridAtItsEnds();
     void closedTableReportsAndKeepsTheBoxes();
 
 private:
@@ -189,6 +192,69 @@ void TestCodeEntry::dragLoadsTheRowUnderTheRelease()
     QCOMPARE(grid->currentIndex().row(), 1);
     QCOMPARE(f->window().ADOQuery1->recNo(), 2);
     QCOMPARE(boxTexts(), (QStringList{"12", "婴儿", "", "", "", ""}));
+}
+
+// A word stored with a line break in it (by another program) is loaded as it is stored, and a
+// rewrite that leaves its box alone stores it unchanged; what the user puts in a box stays on
+// one line.
+void TestCodeEntry::storedLineBreakSurvivesARewrite()
+{
+    writeCodeTable(f->databasePath(), {{"13", "a\nb", "c", "", "", ""}});
+    f->restart();
+    f->click("BitBtn1");
+    clickRow(0);
+    QCOMPARE(boxTexts(), (QStringList{"13", "a\nb", "c", "", "", ""}));
+
+    f->type("Edit3", "c\nd");
+    f->click("Button2");
+    QCOMPARE(rowsInFile(f->databasePath()), (QList<QStringList>{{"13", "a\nb", "cd", "", "", ""}}));
+}
+
+void TestCodeEntry::keyboardLeavesTheGridAtItsEnds_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("focus");
+
+    QTest::addRow("Tab on the last cell")
+        << 1 << 5 << Qt::Key_Tab << Qt::KeyboardModifiers() << "Edit1";
+    QTest::addRow("Shift+Tab on the first cell")
+        << 0 << 0 << Qt::Key_Backtab << Qt::KeyboardModifiers(Qt::ShiftModifier) << "BitBtn4";
+    QTest::addRow("Ctrl+Tab inside")
+        << 0 << 2 << Qt::Key_Tab << Qt::KeyboardModifiers(Qt::ControlModifier) << "Edit1";
+    QTest::addRow("Ctrl+Shift+Tab inside")
+        << 1 << 3 << Qt::Key_Backtab
+        << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) << "BitBtn4";
+    QTest::addRow("Tab inside stays")
+        << 0 << 5 << Qt::Key_Tab << Qt::KeyboardModifiers() << "DBGrid1";
+    QTest::addRow("Shift+Tab inside stays")
+        << 1 << 0 << Qt::Key_Backtab << Qt::KeyboardModifiers(Qt::ShiftModifier) << "DBGrid1";
+}
+
+// Tab walks the grid's cells, and the keyboard can still leave it: forward from its last
+// cell, backward from its first, and with Ctrl from anywhere.
+void TestCodeEntry::keyboardLeavesTheGridAtItsEnds()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, focus);
+    for (const char* code : {"11", "12"}) {
+        fill({code, "", "", "", "", ""});
+        f->click("Button1");
+    }
+    QTableView* grid = f->control<QTableView>("DBGrid1");
+    f->window().activateWindow();
+    grid->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&f->window()));
+    QTRY_VERIFY(grid->hasFocus());
+    grid->setCurrentIndex(grid->model()->index(row, column));
+
+    QTest::keyClick(grid, key, modifiers);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
 }
 
 void TestCodeEntry::closedTableReportsAndKeepsTheBoxes()
