@@ -2,14 +2,17 @@
 
 #include "FailureReport.h"
 #include "FontSubstitutes.h"
+#include "QtTranslation.h"
 
 #include <QFont>
 #include <QIcon>
+#include <QLocale>
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     installFontSubstitutes();
+    installQtTranslation(*this, QLocale::system());
     // The window's font is every control's font; making it the program's default spares
     // laying out each control in another font first. Message boxes are the desktop's own and
     // keep its font.

@@ -1,7 +1,8 @@
 # Debian packages the scripts install, by purpose.
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
                 libqt6sql6-sqlite libgl-dev)
-RUN_PACKAGES=(fonts-noto-cjk xdg-utils)
+# Qt's own texts (message box buttons, edit menus) in the desktop's language.
+RUN_PACKAGES=(fonts-noto-cjk xdg-utils qt6-translations-l10n)
 # Qt's fcitx 5 plug-in for Chinese input; the ibus one comes with Qt itself.
 INPUT_PACKAGES=(fcitx5-frontend-qt6)
 TEST_PACKAGES=(xvfb xauth sqlite3 xdotool xclip imagemagick python3 python3-pyatspi at-spi2-core
