@@ -4,6 +4,7 @@
 #include "SqlFailure.h"
 #include "StoreError.h"
 
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -36,6 +37,43 @@ QString writableTableOf(const QString& statement)
     });
     return plainName ? table : QString();
 }
+
+// One write transaction that takes the file's write lock at once, so that what is read in it
+// stays as read until it commits; unless committed it is rolled back.
+class WriteTransaction {
+public:
+    WriteTransaction(const QSqlDatabase& database, const QString& whatFails)
+        : m_database(database)
+        , m_whatFails(whatFails)
+    {
+        run(QStringLiteral("begin immediate"));
+    }
+    ~WriteTransaction()
+    {
+        if (!m_committed)
+            QSqlQuery(m_database).exec(QStringLiteral("rollback"));
+    }
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+    void commit()
+    {
+        run(QStringLiteral("commit"));
+        m_committed = true;
+    }
+
+private:
+    void run(const QString& statement)
+    {
+        QSqlQuery query(m_database);
+        if (!query.exec(statement))
+            throw StoreError(describeFailure(m_whatFails, query.lastError()));
+    }
+
+    QSqlDatabase m_database;
+    QString m_whatFails;
+    bool m_committed = false;
+};
 
 } // namespace
 
@@ -158,8 +196,9 @@ void AdoQuery::requireWritable() const
                              .arg(m_connection->dataSource(), m_connection->damage()));
 }
 
-// What the file holds in the row, one value for each field.
-QStringList AdoQuery::storedValues(qlonglong rowid) const
+// What the file holds in the row, one value for each field; nothing when the file no longer
+// holds the row.
+std::optional<QStringList> AdoQuery::storedValues(qlonglong rowid) const
 {
     QStringList columns;
     for (const QString& name : m_fieldNames)
@@ -169,7 +208,7 @@ QStringList AdoQuery::storedValues(qlonglong rowid) const
                                    .arg(rowid),
                                false);
     if (result.rows.size() != 1)
-        throw StoreError(tr("新记录已保存，但无法从数据库文件读回。"));
+        return std::nullopt;
     return std::move(result.rows.front().values);
 }
 
@@ -241,12 +280,15 @@ void AdoQuery::appendRecord(const QStringList& values)
         throw StoreError(describeFailure(tr("无法保存新记录"), insert.lastError()));
 
     const qlonglong rowid = insert.lastInsertId().toLongLong();
-    const QStringList stored = values.size() == m_fieldNames.size() ? values : storedValues(rowid);
+    const std::optional<QStringList> stored =
+        values.size() == m_fieldNames.size() ? values : storedValues(rowid);
+    if (!stored)
+        throw StoreError(tr("新记录已保存，但无法从数据库文件读回。"));
     const int row = int(m_rows.size());
     emit aboutToAppend(row);
-    m_rows.push_back(Row{rowid, stored});
-    if (m_lookupColumn >= 0 && !m_firstRowOf.contains(stored.at(m_lookupColumn)))
-        m_firstRowOf.insert(stored.at(m_lookupColumn), row);
+    m_rows.push_back(Row{rowid, *stored});
+    if (m_lookupColumn >= 0 && !m_firstRowOf.contains(stored->at(m_lookupColumn)))
+        m_firstRowOf.insert(stored->at(m_lookupColumn), row);
     emit appended(row);
     setCurrent(row);
 }
@@ -280,6 +322,25 @@ void AdoQuery::post()
     m_editing = false;
     if (m_editedColumns.isEmpty())
         return;
+    const QString whatFails = tr("无法保存修改");
+    WriteTransaction transaction(m_connection->database(), whatFails);
+    Row& row = m_rows[m_current];
+    const std::optional<QStringList> onFile = storedValues(row.rowid);
+    if (!onFile)
+        throw StoreError(tr("无法保存修改：这条记录在数据库文件里已经不存在。"));
+    // Another program (a second copy) may have rewritten the row since it was read: its words
+    // are not overwritten unseen. The row is read again, for the user to see and decide.
+    const bool changedElsewhere =
+        std::any_of(m_editedColumns.cbegin(), m_editedColumns.cend(),
+                    [&](int column) { return onFile->at(column) != row.values.at(column); });
+    if (changedElsewhere) {
+        row.values = *onFile;
+        forgetLookups();
+        emit rowWritten(m_current);
+        throw StoreError(tr("无法保存修改：另一个程序刚刚改过这条记录，现在显示的是文件里的内容。"
+                            "请核对后再保存。"));
+    }
+
     QStringList assignments;
     for (int column : std::as_const(m_editedColumns))
         assignments.append(quotedName(m_fieldNames.at(column)) + QStringLiteral("=?"));
@@ -288,14 +349,13 @@ void AdoQuery::post()
                        .arg(quotedName(m_table), assignments.join(QLatin1Char(','))));
     for (int column : std::as_const(m_editedColumns))
         update.addBindValue(m_editBuffer.at(column));
-    update.addBindValue(m_rows[m_current].rowid);
+    update.addBindValue(row.rowid);
     if (!update.exec())
-        throw StoreError(describeFailure(tr("无法保存修改"), update.lastError()));
-    if (update.numRowsAffected() != 1)
-        throw StoreError(tr("无法保存修改：这条记录在数据库文件里已经不存在。"));
+        throw StoreError(describeFailure(whatFails, update.lastError()));
+    transaction.commit();
     if (m_editedColumns.contains(m_lookupColumn))
         forgetLookups();
-    m_rows[m_current].values = m_editBuffer;
+    row.values = m_editBuffer;
     emit rowWritten(m_current);
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 class AdoConnection;
@@ -83,7 +84,7 @@ private:
         std::vector<Row> rows;
     };
     Result readResult(const QString& statement, bool withRowid) const;
-    QStringList storedValues(qlonglong rowid) const;
+    std::optional<QStringList> storedValues(qlonglong rowid) const;
     QString sqlText() const;
     void forgetLookups();
 

@@ -45,9 +45,9 @@ QString describeFailure(const QString& whatFailed, const QSqlError& error)
     bool isNumber = false;
     const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff;
     const QString advice = isNumber ? adviceFor(code) : QString();
-    QString message = whatFailed + QStringLiteral("：");
+    // SQLite's own text, in English, is given only where there is no advice to act on.
     if (!advice.isEmpty())
-        message += advice + QLatin1Char(' ');
+        return whatFailed + QStringLiteral("：") + advice;
     const QString reason = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return message + QStringLiteral("（%1）").arg(reason);
+    return whatFailed + QStringLiteral("：（%1）").arg(reason);
 }

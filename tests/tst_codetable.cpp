@@ -35,6 +35,7 @@ private slots:
     void valuesAreStoredVerbatim_data();
     void valuesAreStoredVerbatim();
     void postRewritesTheNamedColumnsOnly();
+    void postNeverOverwritesAnotherCopysRewrite();
     void recordNumbersRunFromOne();
     void fieldsByNameAndPosition();
     void readOnlyFileRefusesWritesAndKeepsRows();
@@ -267,6 +268,38 @@ void TestCodeTable::postRewritesTheNamedColumnsOnly()
     QVERIFY_THROWS_EXCEPTION(StoreError, m_table->setFieldValue("n1", "x"));
     QVERIFY_THROWS_EXCEPTION(StoreError, m_table->setFieldValue("n9", "x"));
     QCOMPARE(rowsInFile(file()).first().at(1), QString("筷子"));
+}
+
+// Two copies on one file, both holding row 11. A rewrite of a word the other copy rewrote since
+// this one read it is refused and shows the file's words; pressed again, it goes through. Words
+// the other copy did not touch are no obstacle.
+void TestCodeTable::postNeverOverwritesAnotherCopysRewrite()
+{
+    m_table->appendRecord({"11", "雨衣", "", "", "", ""});
+    AdoConnection otherConnection;
+    AdoQuery other;
+    other.setConnection(&otherConnection);
+    CodeTable::start(otherConnection, other, m_dir->path());
+    QVERIFY(other.locate("数字", "11"));
+    other.edit();
+    other.setFieldValue("n1", "衣衫");
+    other.post();
+
+    QSignalSpy shown(m_table.get(), &AdoQuery::rowWritten);
+    m_table->edit();
+    m_table->setFieldValue("n1", "筷子");
+    QVERIFY_THROWS_EXCEPTION(StoreError, m_table->post());
+    QCOMPARE(rowsInFile(file()).first().at(1), QString("衣衫"));
+    QCOMPARE(m_table->field(Word1), QString("衣衫"));
+    QCOMPARE(shown.size(), 1);
+
+    m_table->edit();
+    m_table->setFieldValue("n1", "筷子");
+    m_table->post();
+    other.edit();
+    other.setFieldValue("n3", "三");
+    other.post();
+    QCOMPARE(rowsInFile(file()).first(), (QStringList{"11", "筷子", "", "三", "", ""}));
 }
 
 void TestCodeTable::recordNumbersRunFromOne()

@@ -221,6 +221,22 @@ void TestFaults::twoCopiesKeepBothWrites()
     QCOMPARE(second.window().ADOQuery1->recordCount(), 2);
     second.restart();
     QCOMPARE(second.window().ADOQuery1->recordCount(), 4);
+
+    // A rewrite does not overwrite unseen what the other copy rewrote: it is refused with the
+    // reason, the typed words stay in their boxes, and the grid shows the file's words.
+    first.fillEntryBoxes({"11", "衣衫", "", "", "", ""});
+    first.click("Button2");
+    second.boxes().clear();
+    second.fillEntryBoxes({"11", "筷子", "", "", "", ""});
+    second.click("Button2");
+    QTRY_COMPARE(second.boxes().boxes().size(), 1);
+    QVERIFY2(second.boxes().texts().first().contains("另一个程序"),
+             qPrintable(second.boxes().texts().first()));
+    QCOMPARE(second.entryBoxTexts().at(1), QString("筷子"));
+    QCOMPARE(rowsInFile(first.databasePath()).first().at(1), QString("衣衫"));
+    QCOMPARE(second.window().ADOQuery1->fieldByName("n1"), QString("衣衫"));
+    second.click("Button2");
+    QCOMPARE(rowsInFile(first.databasePath()).first().at(1), QString("筷子"));
 }
 
 void TestFaults::hostileTextIsKeptVerbatim_data()
