@@ -9,6 +9,7 @@
 #include "FailureReport.h"
 #include "Random.h"
 #include "ShellOpen.h"
+#include "SingleLinePaste.h"
 #include "SingleLineValidator.h"
 #include "SkinData.h"
 #include "TickTimer.h"
@@ -77,9 +78,11 @@ void TForm_main::setUpComponents()
     ui->PageControl1->setCurrentIndex(1);
     // Edit boxes take texts of any length, as long digit strings for the chain page, on one line.
     auto* singleLine = new SingleLineValidator(this);
+    auto* singleLinePaste = new SingleLinePaste(this);
     for (QLineEdit* box : findChildren<QLineEdit*>()) {
         box->setMaxLength(std::numeric_limits<int>::max());
         box->setValidator(singleLine);
+        box->installEventFilter(singleLinePaste);
     }
     sizeLabelsToText(ui->Panel1);
     sizeLabelsToText(ui->PageControl1->currentWidget());
