@@ -3,6 +3,7 @@
 #include "FailureReport.h"
 #include "FontSubstitutes.h"
 #include "QtTranslation.h"
+#include "WindowAccessibility.h"
 
 #include <QFont>
 #include <QIcon>
@@ -13,6 +14,7 @@ Application::Application(int& argc, char** argv)
 {
     installFontSubstitutes();
     installQtTranslation(*this, QLocale::system());
+    presentMainWindowAsWindow();
     // The window's font is every control's font; making it the program's default spares
     // laying out each control in another font first. Message boxes are the desktop's own and
     // keep its font.

@@ -10,6 +10,7 @@
 #include "WindowFixture.h"
 #include "vorndata.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -84,6 +85,10 @@ void TestWindow::showsTheElementDrillPageFirst()
     QCOMPARE(f->window().Timer1->interval(), 1000);
     QVERIFY(f->boxes().boxes().isEmpty());
     QCOMPARE(f->window().windowIcon().availableSizes(), QList<QSize>{QSize(128, 128)});
+    // A screen reader meets it as a window with its title.
+    QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(&f->window());
+    QCOMPARE(seen->role(), QAccessible::Window);
+    QCOMPARE(seen->text(QAccessible::Name), QString("Orvane之数字记忆训练"));
 }
 
 void TestWindow::toolbarSwitchesPages_data()
