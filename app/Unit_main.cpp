@@ -70,12 +70,31 @@ void TForm_main::setUpComponents()
     Timer1->setEnabled(false);
     Timer1->setInterval(1000);
 
+    setUpPageControl();
+    setUpEditBoxesAndButtons();
+    setUpLinks();
+    setUpGrid();
+    setUpSkin();
+}
+
+void TForm_main::setUpPageControl()
+{
     ui->PageControl1->tabBar()->hide();
     // With its tabs hidden the page control has nothing to focus; as a tab stop it would catch
     // Tab after a page's last control and keep it there instead of going on to the toolbar.
     ui->PageControl1->setFocusPolicy(Qt::NoFocus);
     ui->PageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
     ui->PageControl1->setCurrentIndex(1);
+    sizeLabelsToText(ui->Panel1);
+    sizeLabelsToText(ui->PageControl1->currentWidget());
+    // A page's labels are sized when it is first shown, which spares start-up the text layout
+    // of three hidden pages.
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this,
+            [this](int page) { sizeLabelsToText(ui->PageControl1->widget(page)); });
+}
+
+void TForm_main::setUpEditBoxesAndButtons()
+{
     // Edit boxes take texts of any length, as long digit strings for the chain page, on one line.
     auto* singleLine = new SingleLineValidator(this);
     auto* singleLinePaste = new SingleLinePaste(this);
@@ -84,19 +103,10 @@ void TForm_main::setUpComponents()
         box->setValidator(singleLine);
         box->installEventFilter(singleLinePaste);
     }
-    sizeLabelsToText(ui->Panel1);
-    sizeLabelsToText(ui->PageControl1->currentWidget());
-    // A page's labels are sized when it is first shown, which spares start-up the text layout
-    // of three hidden pages.
-    connect(ui->PageControl1, &QTabWidget::currentChanged, this,
-            [this](int page) { sizeLabelsToText(ui->PageControl1->widget(page)); });
     // A focused button is pressed by Enter as well as by Space, as users of desktop programs
     // expect.
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setAutoDefault(true);
-    setUpLinks();
-    setUpGrid();
-    setUpSkin();
 }
 
 void TForm_main::setUpSkin()

@@ -79,6 +79,8 @@ protected:
 
 private:
     void setUpComponents();
+    void setUpPageControl();
+    void setUpEditBoxesAndButtons();
     void setUpSkin();
     void setUpGrid();
     void sizeLabelsToText(QWidget* area);
