@@ -2,17 +2,30 @@
 
 #include "Unit_main.h"
 
-#include "ui_Unit_main.h"
+#include "ui_ChainPage.h"
+#include "ui_RecallDrillPage.h"
 
 #include "AdoQuery.h"
 #include "CodeTable.h"
 #include "MnemonicChain.h"
 #include "TrimText.h"
 
+void TForm_main::buildChainPage()
+{
+    m_chainPage = std::make_unique<Ui::ChainPage>();
+    m_chainPage->setupUi(pageWidget(Chain));
+    // 21 pixels high at 96 dots per inch; a form holds whole points only.
+    QFont digitsFont = m_chainPage->Edit9->font();
+    digitsFont.setPointSizeF(15.75);
+    m_chainPage->Edit9->setFont(digitsFont);
+    connectClick(m_chainPage->Button6, &TForm_main::Button6Click);
+    connectClick(m_chainPage->Button7, &TForm_main::Button7Click);
+}
+
 void TForm_main::Button6Click(QObject*)
 {
-    ui->Edit9->clear();
-    ui->Edit9->paste();
+    chainPage().Edit9->clear();
+    chainPage().Edit9->paste();
 }
 
 // Looking a piece up makes its row the current record, as every lookup does.
@@ -30,20 +43,20 @@ std::optional<QStringList> TForm_main::storedWordsOf(const QString& code)
 
 void TForm_main::Button7Click(QObject*)
 {
-    const QString text = ui->Edit9->text();
-    ui->Memo3->clear();
+    const QString text = chainPage().Edit9->text();
+    chainPage().Memo3->clear();
     if (text.isEmpty())
         return;
     // Built as a whole and shown once: a long string is not laid out again piece by piece.
-    ui->Memo3->setPlainText(
+    chainPage().Memo3->setPlainText(
         chainOf(text, [this](const QString& piece) { return storedWordsOf(piece); }));
 }
 
 void TForm_main::Button8Click(QObject*)
 {
-    ui->Edit9->setText(trimText(ui->Memo1->toPlainText()));
+    chainPage().Edit9->setText(trimText(recallPage().Memo1->toPlainText()));
     // Runs the chain button's handler as its click would; a failure there ends this handler too,
     // so the page is not switched.
-    Button7Click(ui->Button7);
-    ui->PageControl1->setCurrentIndex(3);
+    Button7Click(chainPage().Button7);
+    showPage(Chain);
 }

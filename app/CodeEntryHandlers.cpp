@@ -2,18 +2,100 @@
 
 #include "Unit_main.h"
 
-#include "ui_Unit_main.h"
+#include "ui_CodeEntryPage.h"
 
+#include "AdoQuery.h"
 #include "CodeEntry.h"
+#include "DataSource.h"
+#include "FailureReport.h"
 #include "ShowNotice.h"
 #include "SingleLineValidator.h"
 
-QList<QLineEdit*> TForm_main::entryBoxes() const
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+#include <algorithm>
+
+namespace {
+// Where the grid sits: along the whole bottom edge of its page, at this height.
+constexpr int kGridHeight = 241;
+// The least room between the entry buttons and the grid in a window shorter than the layout.
+constexpr int kGapAboveGrid = 8;
+} // namespace
+
+void TForm_main::buildCodeEntryPage()
 {
-    return {ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5, ui->Edit6};
+    m_entryPage = std::make_unique<Ui::CodeEntryPage>();
+    m_entryPage->setupUi(pageWidget(CodeEntry));
+    connectClick(m_entryPage->Button1, &TForm_main::Button1Click);
+    connectClick(m_entryPage->Button2, &TForm_main::Button2Click);
+    setUpGrid();
 }
 
-QStringList TForm_main::entryTexts() const
+void TForm_main::setUpGrid()
+{
+    CodeGrid* grid = m_entryPage->DBGrid1;
+    grid->setModel(DataSource1);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setMinimumWidth(16);
+    grid->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->verticalHeader()->setHighlightSections(false);
+
+    // The grid marks the shared current record, whichever page moved it; a press on a data
+    // cell makes its row the current record.
+    connect(DataSource1, &DataSource::currentRowChanged, this,
+            &TForm_main::followGridToCurrentRecord);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            guarded([this](const QModelIndex& current, const QModelIndex&) {
+                if (current.isValid() && ADOQuery1->active() &&
+                    ADOQuery1->recNo() != current.row() + 1)
+                    ADOQuery1->setRecNo(current.row() + 1);
+            }));
+    connect(grid, &CodeGrid::cellReleased, this,
+            guarded([this](const QModelIndex& cell) { DBGrid1CellClick(cell); }));
+    followGridToCurrentRecord(DataSource1->currentRow());
+    // The page already has its size; from now on each resize puts the grid back in place.
+    alignGridToPageBottom();
+    pageWidget(CodeEntry)->installEventFilter(this);
+}
+
+void TForm_main::followGridToCurrentRecord(int row)
+{
+    QTableView* grid = m_entryPage->DBGrid1;
+    if (row < 0) {
+        grid->selectionModel()->clear();
+        return;
+    }
+    const int column = grid->currentIndex().isValid() ? grid->currentIndex().column() : 0;
+    const QModelIndex index = DataSource1->index(row, column);
+    grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
+    grid->scrollTo(index);
+}
+
+void TForm_main::alignGridToPageBottom()
+{
+    const QWidget* page = pageWidget(CodeEntry);
+    const Ui::CodeEntryPage& form = *m_entryPage;
+    // In a window shorter than the layout the grid gives up height rather than cover the entry
+    // boxes and their buttons.
+    const int belowButtons =
+        std::max(form.Button1->geometry().bottom(), form.Button2->geometry().bottom()) + 1 +
+        kGapAboveGrid;
+    const int top = std::max(page->height() - kGridHeight, belowButtons);
+    form.DBGrid1->setGeometry(0, top, page->width(), std::max(page->height() - top, 0));
+}
+
+QList<QLineEdit*> TForm_main::entryBoxes()
+{
+    const Ui::CodeEntryPage& form = entryPage();
+    return {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5, form.Edit6};
+}
+
+QStringList TForm_main::entryTexts()
 {
     QStringList texts;
     for (const QLineEdit* box : entryBoxes())

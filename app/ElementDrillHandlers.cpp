@@ -2,23 +2,36 @@
 
 #include "Unit_main.h"
 
-#include "ui_Unit_main.h"
+#include "ui_ElementDrillPage.h"
 
 #include "ElementDrill.h"
 #include "RandomCode.h"
 #include "ShowNotice.h"
+#include "SingleLineValidator.h"
+
+void TForm_main::buildElementDrillPage()
+{
+    m_drillPage = std::make_unique<Ui::ElementDrillPage>();
+    m_drillPage->setupUi(pageWidget(ElementDrill));
+    connectClick(m_drillPage->Button3, &TForm_main::Button3Click);
+    connectClick(m_drillPage->Button4, &TForm_main::Button4Click);
+    connectClick(m_drillPage->Button10, &TForm_main::Button10Click);
+    connectClick(m_drillPage->Button11, &TForm_main::Button11Click);
+}
 
 void TForm_main::Button3Click(QObject*)
 {
-    ui->Label7->setText(RandomCode());
-    ui->Label7->adjustSize();
-    ui->Edit7->clear();
+    Ui::ElementDrillPage& page = drillPage();
+    page.Label7->setText(RandomCode());
+    page.Label7->adjustSize();
+    page.Edit7->clear();
 }
 
 void TForm_main::Button4Click(QObject*)
 {
-    ui->Edit7->clear();
-    ui->Edit7->setText(revealRow(*ADOQuery1, ui->Label7->text()));
+    Ui::ElementDrillPage& page = drillPage();
+    page.Edit7->clear();
+    setStoredText(page.Edit7, revealRow(*ADOQuery1, page.Label7->text()));
 }
 
 void TForm_main::Button10Click(QObject*)
@@ -30,11 +43,12 @@ void TForm_main::Button10Click(QObject*)
         return;
     }
     DrawnWordCode = drawn->code;
-    ui->Label11->setText(drawn->word);
-    ui->Label11->adjustSize();
+    Ui::ElementDrillPage& page = drillPage();
+    page.Label11->setText(drawn->word);
+    page.Label11->adjustSize();
 }
 
 void TForm_main::Button11Click(QObject*)
 {
-    ui->Edit11->setText(DrawnWordCode);
+    setStoredText(drillPage().Edit11, DrawnWordCode);
 }

@@ -3,7 +3,7 @@
 
 #include "Unit_main.h"
 
-#include "ui_Unit_main.h"
+#include "ui_RecallDrillPage.h"
 
 #include "RecallDrill.h"
 #include "SecondsToClock.h"
@@ -29,15 +29,25 @@ void addLastLine(QPlainTextEdit* memo, const QString& line)
 }
 } // namespace
 
+void TForm_main::buildRecallDrillPage()
+{
+    m_recallPage = std::make_unique<Ui::RecallDrillPage>();
+    m_recallPage->setupUi(pageWidget(RecallDrill));
+    connectClick(m_recallPage->Button5, &TForm_main::Button5Click);
+    connectClick(m_recallPage->Button9, &TForm_main::Button9Click);
+    connectClick(m_recallPage->Button8, &TForm_main::Button8Click);
+}
+
 void TForm_main::Button5Click(QObject*)
 {
-    const QString question = makeQuestion(strictToInt(ui->Edit8->text()));
+    Ui::RecallDrillPage& page = recallPage();
+    const QString question = makeQuestion(strictToInt(page.Edit8->text()));
     // Emptied first: replacing a long text costs twice as much as showing it in an empty box.
-    ui->Memo1->clear();
-    ui->Memo1->setPlainText(question);
+    page.Memo1->clear();
+    page.Memo1->setPlainText(question);
     QuestionText = question;
-    ui->Memo2->clear();
-    ui->Memo2->setReadOnly(true);
+    page.Memo2->clear();
+    page.Memo2->setReadOnly(true);
     PhaseSeconds = 0;
     m_reportedSecondsText.reset();
     Timer1->setTag(kMemorizePhase);
@@ -48,7 +58,7 @@ void TForm_main::Button5Click(QObject*)
 // reported once; while it stays the same the run keeps counting without a new report.
 std::optional<int> TForm_main::secondsAllowed()
 {
-    const QString text = ui->Edit10->text();
+    const QString text = recallPage().Edit10->text();
     try {
         const int seconds = strictToInt(text);
         m_reportedSecondsText.reset();
@@ -63,28 +73,29 @@ std::optional<int> TForm_main::secondsAllowed()
 
 void TForm_main::Timer1Timer(QObject*)
 {
+    Ui::RecallDrillPage& page = recallPage();
     if (Timer1->tag() == kMemorizePhase) {
         ++PhaseSeconds;
-        ui->VornTimeBox1->setText(SecondsToClock(PhaseSeconds));
+        page.VornTimeBox1->setText(SecondsToClock(PhaseSeconds));
         const std::optional<int> allowed = secondsAllowed();
         if (allowed && PhaseSeconds >= *allowed) {
             Timer1->setTag(kRecallPhase);
-            ui->Memo2->setReadOnly(false);
-            ui->Memo1->clear();
+            page.Memo2->setReadOnly(false);
+            page.Memo1->clear();
         }
         return;
     }
     --PhaseSeconds;
-    ui->VornTimeBox1->setText(SecondsToClock(PhaseSeconds));
+    page.VornTimeBox1->setText(SecondsToClock(PhaseSeconds));
     if (PhaseSeconds >= 1)
         return;
     Timer1->setEnabled(false);
-    ui->Memo2->setReadOnly(true);
-    if (ui->Memo2->toPlainText() == QuestionText)
+    page.Memo2->setReadOnly(true);
+    if (page.Memo2->toPlainText() == QuestionText)
         ShowNotice(QStringLiteral("你的记忆力真超牛！"));
     else
         ShowNotice(QStringLiteral("你没有记住这些数字，要加强训练哟！"));
-    addLastLine(ui->Memo2, QuestionText);
+    addLastLine(page.Memo2, QuestionText);
 }
 
 void TForm_main::Button9Click(QObject*)

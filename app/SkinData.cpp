@@ -116,7 +116,19 @@ void SkinData::setActive(bool on)
 
 void SkinData::apply()
 {
-    const QList<QWidget*> widgets = m_form->findChildren<QWidget*>();
+    markControlsOf(m_form);
+    m_form->setStyleSheet(skinStyleSheet());
+}
+
+void SkinData::skinControlsOf(QWidget* area)
+{
+    if (m_active)
+        markControlsOf(area);
+}
+
+void SkinData::markControlsOf(QWidget* area)
+{
+    const QList<QWidget*> widgets = area->findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
         const std::optional<SkinControl> kind = kindOf(widget);
         const QVariant tag = widget->property("tag");
@@ -128,7 +140,6 @@ void SkinData::apply()
             continue;
         widget->setProperty(kSkinProperty, kindName(*kind));
     }
-    m_form->setStyleSheet(skinStyleSheet());
 }
 
 void SkinData::remove()

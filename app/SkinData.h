@@ -54,11 +54,16 @@ public:
     // Switching on paints the window's controls as they are now.
     void setActive(bool on);
 
+    // Paints controls made in the window after the skin was switched on, such as a page built
+    // when it is first shown.
+    void skinControlsOf(QWidget* area);
+
     // The name under which a control is skinned, or nothing when its kind is not painted.
     static QString kindName(SkinControl kind);
 
 private:
     void apply();
+    void markControlsOf(QWidget* area);
     void remove();
 
     QWidget* m_form;

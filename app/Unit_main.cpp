@@ -1,5 +1,9 @@
 #include "Unit_main.h"
 
+#include "ui_ChainPage.h"
+#include "ui_CodeEntryPage.h"
+#include "ui_ElementDrillPage.h"
+#include "ui_RecallDrillPage.h"
 #include "ui_Unit_main.h"
 
 #include "AdoConnection.h"
@@ -16,23 +20,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTabBar>
 
-#include <algorithm>
 #include <limits>
 
 const QString TForm_main::kMakerAddress = QStringLiteral("https://orvane.example");
-
-namespace {
-// Where the grid sits: along the whole bottom edge of its page, at this height.
-constexpr int kGridHeight = 241;
-// The least room between the entry buttons and the grid in a window shorter than the layout.
-constexpr int kGapAboveGrid = 8;
-} // namespace
 
 TForm_main::TForm_main(QWidget* parent)
     : TForm_main(QCoreApplication::applicationDirPath(), parent)
@@ -46,6 +38,8 @@ TForm_main::TForm_main(const QString& dataFolder, QWidget* parent)
     , DataSource1(new DataSource(ADOQuery1, this))
     , Timer1(new TickTimer(this))
     , SkinData1(new SkinData(this))
+    , m_singleLine(new SingleLineValidator(this))
+    , m_singleLinePaste(new SingleLinePaste(this))
     , ui(std::make_unique<Ui::TForm_main>())
     , m_dataFolder(dataFolder)
 {
@@ -53,7 +47,6 @@ TForm_main::TForm_main(const QString& dataFolder, QWidget* parent)
     ui->setupUi(this);
     setUpComponents();
     move(192, 115);
-    connectHandlers();
     FormCreate(this);
 }
 
@@ -69,44 +62,19 @@ void TForm_main::setUpComponents()
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setEnabled(false);
     Timer1->setInterval(1000);
+    connect(Timer1, &TickTimer::tick, this, guarded([this] { Timer1Timer(Timer1); }));
 
-    setUpPageControl();
-    setUpEditBoxesAndButtons();
+    connectClick(ui->BitBtn1, &TForm_main::BitBtn1Click);
+    connectClick(ui->BitBtn2, &TForm_main::BitBtn2Click);
+    connectClick(ui->BitBtn3, &TForm_main::BitBtn3Click);
+    connectClick(ui->BitBtn4, &TForm_main::BitBtn4Click);
     setUpLinks();
-    setUpGrid();
+    prepareControls(ui->Panel1);
     setUpSkin();
-}
-
-void TForm_main::setUpPageControl()
-{
-    ui->PageControl1->tabBar()->hide();
-    // With its tabs hidden the page control has nothing to focus; as a tab stop it would catch
-    // Tab after a page's last control and keep it there instead of going on to the toolbar.
-    ui->PageControl1->setFocusPolicy(Qt::NoFocus);
-    ui->PageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
-    ui->PageControl1->setCurrentIndex(1);
-    sizeLabelsToText(ui->Panel1);
-    sizeLabelsToText(ui->PageControl1->currentWidget());
-    // A page's labels are sized when it is first shown, which spares start-up the text layout
-    // of three hidden pages.
+    // Whichever way a page comes to the front, its controls are there.
     connect(ui->PageControl1, &QTabWidget::currentChanged, this,
-            [this](int page) { sizeLabelsToText(ui->PageControl1->widget(page)); });
-}
-
-void TForm_main::setUpEditBoxesAndButtons()
-{
-    // Edit boxes take texts of any length, as long digit strings for the chain page, on one line.
-    auto* singleLine = new SingleLineValidator(this);
-    auto* singleLinePaste = new SingleLinePaste(this);
-    for (QLineEdit* box : findChildren<QLineEdit*>()) {
-        box->setMaxLength(std::numeric_limits<int>::max());
-        box->setValidator(singleLine);
-        box->installEventFilter(singleLinePaste);
-    }
-    // A focused button is pressed by Enter as well as by Space, as users of desktop programs
-    // expect.
-    for (QPushButton* button : findChildren<QPushButton*>())
-        button->setAutoDefault(true);
+            [this](int page) { ensurePage(static_cast<Page>(page)); });
+    ensurePage(static_cast<Page>(ui->PageControl1->currentIndex()));
 }
 
 void TForm_main::setUpSkin()
@@ -127,55 +95,6 @@ void TForm_main::setUpSkin()
     SkinData1->setMenuUpdate(true);
     SkinData1->setMenuMerge(false);
     SkinData1->setActive(true);
-}
-
-// Labels take the size of their captions, as the layout's labels size themselves.
-void TForm_main::sizeLabelsToText(QWidget* area)
-{
-    const QList<QLabel*> labels = area->findChildren<QLabel*>();
-    for (QLabel* label : labels)
-        label->adjustSize();
-}
-
-void TForm_main::setUpGrid()
-{
-    QTableView* grid = ui->DBGrid1;
-    grid->setModel(DataSource1);
-    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->verticalHeader()->setMinimumWidth(16);
-    grid->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    grid->horizontalHeader()->setHighlightSections(false);
-    grid->verticalHeader()->setHighlightSections(false);
-
-    // The grid marks the shared current record, whichever page moved it; a press on a data
-    // cell makes its row the current record.
-    connect(DataSource1, &DataSource::currentRowChanged, this,
-            &TForm_main::followGridToCurrentRecord);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            guarded([this](const QModelIndex& current, const QModelIndex&) {
-                if (current.isValid() && ADOQuery1->active() &&
-                    ADOQuery1->recNo() != current.row() + 1)
-                    ADOQuery1->setRecNo(current.row() + 1);
-            }));
-    ui->TabSheet1->installEventFilter(this);
-    grid->installEventFilter(this);
-    grid->viewport()->installEventFilter(this);
-}
-
-void TForm_main::followGridToCurrentRecord(int row)
-{
-    QTableView* grid = ui->DBGrid1;
-    if (row < 0) {
-        grid->selectionModel()->clear();
-        return;
-    }
-    const int column = grid->currentIndex().isValid() ? grid->currentIndex().column() : 0;
-    const QModelIndex index = DataSource1->index(row, column);
-    grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                       QItemSelectionModel::Rows);
-    grid->scrollTo(index);
 }
 
 // The credit line and the link take no focus; the link looks like one and opens the maker's
@@ -200,22 +119,8 @@ void TForm_main::setUpLinks()
 
 bool TForm_main::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->TabSheet1 && event->type() == QEvent::Resize)
+    if (m_entryPage && watched == pageWidget(CodeEntry) && event->type() == QEvent::Resize)
         alignGridToPageBottom();
-    // The release of the left button over a data cell loads its row, wherever the press was:
-    // a drag from row to row makes the row under the release current, and loads that one.
-    if (watched == ui->DBGrid1->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        const auto* release = static_cast<QMouseEvent*>(event);
-        const QModelIndex cell = ui->DBGrid1->indexAt(release->position().toPoint());
-        if (release->button() == Qt::LeftButton && cell.isValid())
-            guarded([this, cell] { DBGrid1CellClick(cell); })();
-    }
-    if (watched == ui->DBGrid1 && event->type() == QEvent::KeyPress) {
-        if (const std::optional<bool> forward = tabLeavesGrid(*static_cast<QKeyEvent*>(event))) {
-            focusNextPrevChild(*forward);
-            return true;
-        }
-    }
     if (watched == ui->Label13 && event->type() == QEvent::MouseButtonRelease) {
         const auto* release = static_cast<QMouseEvent*>(event);
         if (release->button() == Qt::LeftButton &&
@@ -225,61 +130,113 @@ bool TForm_main::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-// Tab moves from cell to cell inside the grid. Tab on its last cell, Shift+Tab on its first and
-// Ctrl+Tab anywhere go on to the next or previous control instead, so that the keyboard can
-// leave the grid: the result says which way, or nothing when the key stays in the grid.
-std::optional<bool> TForm_main::tabLeavesGrid(const QKeyEvent& key) const
-{
-    if (key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab)
-        return std::nullopt;
-    const bool forward = key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier);
-    if (key.modifiers() & Qt::ControlModifier)
-        return forward;
-    const QModelIndex current = ui->DBGrid1->currentIndex();
-    const QAbstractItemModel* model = ui->DBGrid1->model();
-    const bool atEdge =
-        !current.isValid() || (forward ? current.row() == model->rowCount() - 1 &&
-                                             current.column() == model->columnCount() - 1
-                                       : current.row() == 0 && current.column() == 0);
-    return atEdge ? std::optional<bool>(forward) : std::nullopt;
-}
-
-void TForm_main::alignGridToPageBottom()
-{
-    const QWidget* page = ui->TabSheet1;
-    // In a window shorter than the layout the grid gives up height rather than cover the entry
-    // boxes and their buttons.
-    const int belowButtons =
-        std::max(ui->Button1->geometry().bottom(), ui->Button2->geometry().bottom()) + 1 +
-        kGapAboveGrid;
-    const int top = std::max(page->height() - kGridHeight, belowButtons);
-    ui->DBGrid1->setGeometry(0, top, page->width(), std::max(page->height() - top, 0));
-}
-
 void TForm_main::connectClick(QPushButton* button, void (TForm_main::*handler)(QObject*))
 {
     connect(button, &QPushButton::clicked, this,
             guarded([this, button, handler] { (this->*handler)(button); }));
 }
 
-void TForm_main::connectHandlers()
+QWidget* TForm_main::pageWidget(Page page) const
 {
-    connectClick(ui->BitBtn1, &TForm_main::BitBtn1Click);
-    connectClick(ui->BitBtn2, &TForm_main::BitBtn2Click);
-    connectClick(ui->BitBtn3, &TForm_main::BitBtn3Click);
-    connectClick(ui->BitBtn4, &TForm_main::BitBtn4Click);
-    connectClick(ui->Button1, &TForm_main::Button1Click);
-    connectClick(ui->Button2, &TForm_main::Button2Click);
-    connectClick(ui->Button3, &TForm_main::Button3Click);
-    connectClick(ui->Button4, &TForm_main::Button4Click);
-    connectClick(ui->Button10, &TForm_main::Button10Click);
-    connectClick(ui->Button11, &TForm_main::Button11Click);
-    connectClick(ui->Button5, &TForm_main::Button5Click);
-    connect(Timer1, &TickTimer::tick, this, guarded([this] { Timer1Timer(Timer1); }));
-    connectClick(ui->Button9, &TForm_main::Button9Click);
-    connectClick(ui->Button6, &TForm_main::Button6Click);
-    connectClick(ui->Button7, &TForm_main::Button7Click);
-    connectClick(ui->Button8, &TForm_main::Button8Click);
+    return ui->PageControl1->widget(page);
+}
+
+bool TForm_main::pageBuilt(Page page) const
+{
+    switch (page) {
+    case CodeEntry:
+        return m_entryPage != nullptr;
+    case ElementDrill:
+        return m_drillPage != nullptr;
+    case RecallDrill:
+        return m_recallPage != nullptr;
+    case Chain:
+        return m_chainPage != nullptr;
+    case PageCount:
+        break;
+    }
+    return false;
+}
+
+void TForm_main::ensurePage(Page page)
+{
+    if (page < 0 || page >= PageCount || pageBuilt(page))
+        return;
+    QWidget* sheet = pageWidget(page);
+    // Controls made inside a page that is already on screen stay hidden until shown.
+    const bool onScreen = sheet->isVisible();
+    switch (page) {
+    case CodeEntry:
+        buildCodeEntryPage();
+        break;
+    case ElementDrill:
+        buildElementDrillPage();
+        break;
+    case RecallDrill:
+        buildRecallDrillPage();
+        break;
+    case Chain:
+        buildChainPage();
+        break;
+    case PageCount:
+        break;
+    }
+    prepareControls(sheet);
+    SkinData1->skinControlsOf(sheet);
+    if (onScreen) {
+        for (QWidget* control : sheet->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!control->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                control->show();
+        }
+    }
+}
+
+Ui::CodeEntryPage& TForm_main::entryPage()
+{
+    ensurePage(CodeEntry);
+    return *m_entryPage;
+}
+
+Ui::ElementDrillPage& TForm_main::drillPage()
+{
+    ensurePage(ElementDrill);
+    return *m_drillPage;
+}
+
+Ui::RecallDrillPage& TForm_main::recallPage()
+{
+    ensurePage(RecallDrill);
+    return *m_recallPage;
+}
+
+Ui::ChainPage& TForm_main::chainPage()
+{
+    ensurePage(Chain);
+    return *m_chainPage;
+}
+
+// What every control of the program has, on whichever page it is built.
+void TForm_main::prepareControls(QWidget* page)
+{
+    // Edit boxes take texts of any length, as long digit strings for the chain page, on one line.
+    for (QLineEdit* box : page->findChildren<QLineEdit*>()) {
+        box->setMaxLength(std::numeric_limits<int>::max());
+        box->setValidator(m_singleLine);
+        box->installEventFilter(m_singleLinePaste);
+    }
+    // A focused button is pressed by Enter as well as by Space, as users of desktop programs
+    // expect.
+    for (QPushButton* button : page->findChildren<QPushButton*>())
+        button->setAutoDefault(true);
+    // Labels take the size of their captions, as the layout's labels size themselves.
+    for (QLabel* label : page->findChildren<QLabel*>())
+        label->adjustSize();
+}
+
+void TForm_main::showPage(Page page)
+{
+    ensurePage(page);
+    ui->PageControl1->setCurrentIndex(page);
 }
 
 void TForm_main::FormCreate(QObject*)
@@ -290,23 +247,23 @@ void TForm_main::FormCreate(QObject*)
 
 void TForm_main::BitBtn1Click(QObject*)
 {
-    ui->PageControl1->setCurrentIndex(0);
+    showPage(CodeEntry);
 }
 
 void TForm_main::BitBtn2Click(QObject*)
 {
-    ui->PageControl1->setCurrentIndex(1);
-    ui->Button3->click();
+    showPage(ElementDrill);
+    drillPage().Button3->click();
 }
 
 void TForm_main::BitBtn3Click(QObject*)
 {
-    ui->PageControl1->setCurrentIndex(2);
+    showPage(RecallDrill);
 }
 
 void TForm_main::BitBtn4Click(QObject*)
 {
-    ui->PageControl1->setCurrentIndex(3);
+    showPage(Chain);
 }
 
 void TForm_main::Label13Click(QObject*)

@@ -9,22 +9,32 @@
 class AdoConnection;
 class AdoQuery;
 class DataSource;
+class SingleLinePaste;
+class SingleLineValidator;
 class SkinData;
 class TickTimer;
-class QKeyEvent;
 class QLineEdit;
 class QModelIndex;
 class QPushButton;
 
 namespace Ui {
 class TForm_main;
-}
+class CodeEntryPage;
+class ElementDrillPage;
+class RecallDrillPage;
+class ChainPage;
+} // namespace Ui
 
-// The program's one window: the toolbar, the four pages and the components they share.
+// The program's one window: the toolbar, the page control with the four pages, and the
+// components they share. Each page is a form of its own, built when it is first shown or first
+// reached by a handler, so that start-up builds only the page shown first.
 class TForm_main : public QWidget {
     Q_OBJECT
 
 public:
+    // The pages of the page control, by index.
+    enum Page { CodeEntry = 0, ElementDrill = 1, RecallDrill = 2, Chain = 3, PageCount };
+
     // Keeps "num.mdb" in the program's own folder.
     explicit TForm_main(QWidget* parent = nullptr);
     // Keeps "num.mdb" in `dataFolder`; for tests.
@@ -42,34 +52,38 @@ public:
     int PhaseSeconds = 0;
     QString QuestionText;
 
+    // Builds the page's controls from its form, unless they are there already.
+    void ensurePage(Page page);
+    bool pageBuilt(Page page) const;
+
     // Start-up and toolbar
     void FormCreate(QObject* Sender);
-    void BitBtn1Click(QObject* Sender);
-    void BitBtn2Click(QObject* Sender);
-    void BitBtn3Click(QObject* Sender);
-    void BitBtn4Click(QObject* Sender);
-    void Label13Click(QObject* Sender);
+    void BitBtn1Click(QObject* Sender); // "录入": show the code entry page
+    void BitBtn2Click(QObject* Sender); // "元素记忆": show the element drill, draw a code
+    void BitBtn3Click(QObject* Sender); // "开始训练": show the timed recall drill
+    void BitBtn4Click(QObject* Sender); // "帮助提示": show the mnemonic chain page
+    void Label13Click(QObject* Sender); // "下载更多的免费软件": open the maker's web site
 
     // Code entry page
-    void Button1Click(QObject* Sender);
-    void Button2Click(QObject* Sender);
-    void DBGrid1CellClick(const QModelIndex& Column);
+    void Button1Click(QObject* Sender);               // "新建": add a code and its words
+    void Button2Click(QObject* Sender);               // "修改": rewrite a stored code's words
+    void DBGrid1CellClick(const QModelIndex& Column); // grid: load the row into the boxes
 
     // Element drill page
-    void Button3Click(QObject* Sender);
-    void Button4Click(QObject* Sender);
-    void Button10Click(QObject* Sender);
-    void Button11Click(QObject* Sender);
+    void Button3Click(QObject* Sender);  // " 随机", left: draw a code
+    void Button4Click(QObject* Sender);  // "查看答案", left: show the code's stored row
+    void Button10Click(QObject* Sender); // " 随机", right: draw a word
+    void Button11Click(QObject* Sender); // "查看答案", right: show the drawn word's code
 
     // Timed recall drill page
-    void Button5Click(QObject* Sender);
-    void Timer1Timer(QObject* Sender);
-    void Button9Click(QObject* Sender);
+    void Button5Click(QObject* Sender); // "出题": a new question, memorize phase
+    void Timer1Timer(QObject* Sender);  // Timer1's tick: count, switch phase, verdict
+    void Button9Click(QObject* Sender); // "提交": end the recall phase at the next tick
 
     // Mnemonic chain page
-    void Button6Click(QObject* Sender);
-    void Button7Click(QObject* Sender);
-    void Button8Click(QObject* Sender);
+    void Button6Click(QObject* Sender); // "粘贴": the clipboard's text into the digit box
+    void Button7Click(QObject* Sender); // "记忆法生成": the chain of the digit string
+    void Button8Click(QObject* Sender); // "帮助", timed drill: the question's chain
 
     // The maker's web address that the link hands to the desktop.
     static const QString kMakerAddress;
@@ -79,24 +93,42 @@ protected:
 
 private:
     void setUpComponents();
-    void setUpPageControl();
-    void setUpEditBoxesAndButtons();
     void setUpSkin();
-    void setUpGrid();
-    void sizeLabelsToText(QWidget* area);
-    void connectHandlers();
+    void setUpLinks();
     void connectClick(QPushButton* button, void (TForm_main::*handler)(QObject*));
+    void showPage(Page page);
+
+    // The pages' forms, each built on first use.
+    Ui::CodeEntryPage& entryPage();
+    Ui::ElementDrillPage& drillPage();
+    Ui::RecallDrillPage& recallPage();
+    Ui::ChainPage& chainPage();
+    void buildCodeEntryPage();
+    void buildElementDrillPage();
+    void buildRecallDrillPage();
+    void buildChainPage();
+    void prepareControls(QWidget* page);
+    QWidget* pageWidget(Page page) const;
+
+    // Code entry page
+    void setUpGrid();
     void followGridToCurrentRecord(int row);
     void alignGridToPageBottom();
-    std::optional<bool> tabLeavesGrid(const QKeyEvent& key) const;
-    void setUpLinks();
-    QList<QLineEdit*> entryBoxes() const;
-    QStringList entryTexts() const;
+    QList<QLineEdit*> entryBoxes();
+    QStringList entryTexts();
     void clearEntryBoxes();
+
+    // Timed recall drill and chain pages
     std::optional<int> secondsAllowed();
     std::optional<QStringList> storedWordsOf(const QString& code);
 
+    SingleLineValidator* m_singleLine;
+    SingleLinePaste* m_singleLinePaste;
     std::unique_ptr<Ui::TForm_main> ui;
+    std::unique_ptr<Ui::CodeEntryPage> m_entryPage;
+    std::unique_ptr<Ui::ElementDrillPage> m_drillPage;
+    std::unique_ptr<Ui::RecallDrillPage> m_recallPage;
+    std::unique_ptr<Ui::ChainPage> m_chainPage;
     QString m_dataFolder;
     // The seconds text last reported as no integer during a run; it is not reported again at
     // every tick while it stays as it is.
