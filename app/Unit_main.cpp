@@ -47,7 +47,8 @@ TForm_main::TForm_main(const QString& dataFolder, QWidget* parent)
     ui->setupUi(this);
     setUpComponents();
     move(192, 115);
-    FormCreate(this);
+    // Until the start-up is complete, every input of the program passes here first.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 TForm_main::~TForm_main() = default;
@@ -117,8 +118,52 @@ void TForm_main::setUpLinks()
     ui->Label13->installEventFilter(this);
 }
 
+namespace {
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+void TForm_main::completeStartUp()
+{
+    if (m_startedUp)
+        return;
+    m_startedUp = true;
+    QCoreApplication::instance()->removeEventFilter(this);
+    guarded([this] { FormCreate(this); })();
+}
+
+// The window shows before the code table opens: opening it is the first thing after the first
+// paint, so the user sees the window as soon as it can be drawn.
+bool TForm_main::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Paint && !m_startedUp)
+        QMetaObject::invokeMethod(this, &TForm_main::completeStartUp, Qt::QueuedConnection);
+    return handled;
+}
+
 bool TForm_main::eventFilter(QObject* watched, QEvent* event)
 {
+    // Input that comes before the table is open waits for it, so that no handler meets a table
+    // that is merely not open yet.
+    if (!m_startedUp && isUserInput(event->type()))
+        completeStartUp();
     if (m_entryPage && watched == pageWidget(CodeEntry) && event->type() == QEvent::Resize)
         alignGridToPageBottom();
     if (watched == ui->Label13 && event->type() == QEvent::MouseButtonRelease) {

@@ -52,6 +52,11 @@ public:
     int PhaseSeconds = 0;
     QString QuestionText;
 
+    // Runs FormCreate, which opens the code table, unless it has run. The window runs it right
+    // after its first paint, or at the first input that comes before that paint.
+    void completeStartUp();
+    bool startedUp() const { return m_startedUp; }
+
     // Builds the page's controls from its form, unless they are there already.
     void ensurePage(Page page);
     bool pageBuilt(Page page) const;
@@ -89,6 +94,7 @@ public:
     static const QString kMakerAddress;
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -130,6 +136,7 @@ private:
     std::unique_ptr<Ui::RecallDrillPage> m_recallPage;
     std::unique_ptr<Ui::ChainPage> m_chainPage;
     QString m_dataFolder;
+    bool m_startedUp = false;
     // The seconds text last reported as no integer during a run; it is not reported again at
     // every tick while it stays as it is.
     std::optional<QString> m_reportedSecondsText;

@@ -16,6 +16,7 @@ constexpr auto kPatience = 30s;
 }
 
 FirstPaintReport::FirstPaintReport(QWidget* window)
+    : QObject(window)
 {
     window->installEventFilter(this);
     // A window that never paints, say on a broken display, must not hang the whole run.

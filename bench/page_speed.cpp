@@ -149,12 +149,18 @@ int main(int argc, char* argv[])
     Application app(argc, argv);
     {
         TForm_main window(QDir::currentPath());
+        window.completeStartUp();
+        for (int page = 0; page < TForm_main::PageCount; ++page)
+            window.ensurePage(static_cast<TForm_main::Page>(page));
         window.show();
         QCoreApplication::processEvents();
         wordDraw(window);
         fillFullTable(window);
     }
     TForm_main window(QDir::currentPath());
+    window.completeStartUp();
+    for (int page = 0; page < TForm_main::PageCount; ++page)
+        window.ensurePage(static_cast<TForm_main::Page>(page));
     for (int i = 0; i < 110; ++i) {
         const QString code = codeOf(i);
         window.ADOQuery1->appendRecord({code, "甲" + code, " 乙 ", "", "丙" + code, "丁"});

@@ -1,7 +1,6 @@
-// Starts as the program does, on the data folder named on the command line, and reports the
-// end of the main window's first paint.
+// Starts as the program does, on the data folder named on the command line; the first-paint
+// hook compiled in beside it reports the end of the main window's first paint.
 #include "Application.h"
-#include "FirstPaintReport.h"
 #include "Unit_main.h"
 
 #include <cstdio>
@@ -14,7 +13,6 @@ int main(int argc, char* argv[])
     }
     Application app(argc, argv);
     TForm_main window(QString::fromLocal8Bit(argv[1]));
-    FirstPaintReport report(&window);
     window.show();
     return app.exec();
 }

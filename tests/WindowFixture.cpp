@@ -36,6 +36,8 @@ void WindowFixture::open()
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get()))
         qWarning("the window was not exposed");
+    // Tests go on as a user would once the window is there: with the code table open.
+    m_window->completeStartUp();
 }
 
 void WindowFixture::restart()

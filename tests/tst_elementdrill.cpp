@@ -28,6 +28,7 @@ private slots:
     void rightRevealShowsTheDrawnWordsCode();
     void drawnWordShowsAsStored();
     void drawsMoveTheGridsMarkedRow();
+    void revealBoxesShowStoredTextsAsTheyAre();
 
 private:
     void store(const QList<QStringList>& rows);
@@ -216,6 +217,22 @@ void TestElementDrill::drawsMoveTheGridsMarkedRow()
     f->control<QLabel>("Label7")->setText("13");
     f->click("Button4");
     QTRY_COMPARE(f->control<QTableView>("DBGrid1")->currentIndex().row(), 2);
+}
+
+// The single-line filter is for typing and pasting; what the program itself writes into the
+// reveal boxes is shown as stored, line breaks and all.
+void TestElementDrill::revealBoxesShowStoredTextsAsTheyAre()
+{
+    store({{"11", "雨\n衣", "", "", "", ""}, {"1\r\n2", "猫", "", "", "", ""}});
+    f->control<QLabel>("Label7")->setText("11");
+    f->click("Button4");
+    QCOMPARE(text("Edit7"), QString("11 雨\n衣     "));
+
+    f->click("Button10");
+    while (f->control<QLabel>("Label11")->text() != "猫")
+        f->click("Button10");
+    f->click("Button11");
+    QCOMPARE(text("Edit11"), QString("1\r\n2"));
 }
 
 int main(int argc, char** argv)

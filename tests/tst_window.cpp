@@ -54,6 +54,13 @@ private slots:
     void failedStartStillShowsTheWindow();
     void failureEscapingAnEventIsReported();
     void linkHandsTheAddressOverOncePerClick();
+    void pagesAreBuiltWhenFirstShown_data();
+    void pagesAreBuiltWhenFirstShown();
+    void helpButtonBuildsTheChainPage();
+    void codeTableOpensRightAfterTheFirstPaint();
+    void inputBeforeTheFirstPaintFindsTheTableOpen();
+    void ctrlTabNeverSwitchesPages_data();
+    void ctrlTabNeverSwitchesPages();
 
 private:
     template <typename T> T* control(const char* name) const { return f->control<T>(name); }
@@ -254,29 +261,29 @@ void TestWindow::fontsOfTheLayout_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("family");
-    QTest::addColumn<int>("points"); // 12 points are 16 pixels at 96 dots per inch
+    QTest::addColumn<qreal>("points"); // 12 points are 16 pixels at 96 dots per inch
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("readOnly");
     QTest::addRow("window") << "Form_main"
-                            << "宋体" << 12 << false << false;
+                            << "宋体" << qreal(12) << false << false;
     QTest::addRow("Edit1") << "Edit1"
-                           << "宋体" << 12 << false << false;
+                           << "宋体" << qreal(12) << false << false;
     QTest::addRow("Label7") << "Label7"
-                            << "宋体" << 72 << true << false;
+                            << "宋体" << qreal(72) << true << false;
     QTest::addRow("Label11") << "Label11"
-                             << "宋体" << 72 << true << false;
+                             << "宋体" << qreal(72) << true << false;
     QTest::addRow("Edit7") << "Edit7"
-                           << "宋体" << 18 << false << false;
+                           << "宋体" << qreal(18) << false << false;
     QTest::addRow("Memo1") << "Memo1"
-                           << "宋体" << 36 << true << true;
+                           << "宋体" << qreal(36) << true << true;
     QTest::addRow("Memo2") << "Memo2"
-                           << "宋体" << 36 << true << true;
+                           << "宋体" << qreal(36) << true << true;
     QTest::addRow("VornTimeBox1") << "VornTimeBox1"
-                                  << "黑体" << 12 << false << true;
+                                  << "黑体" << qreal(12) << false << true;
     QTest::addRow("Edit9") << "Edit9"
-                           << "宋体" << 16 << false << false;
+                           << "宋体" << 15.75 << false << false; // 21 pixels
     QTest::addRow("Memo3") << "Memo3"
-                           << "宋体" << 12 << false << false;
+                           << "宋体" << qreal(12) << false << false;
 }
 
 void TestWindow::fontsOfTheLayout()
@@ -284,7 +291,7 @@ void TestWindow::fontsOfTheLayout()
     QFETCH(QString, name);
     QWidget* widget = name == "Form_main" ? &f->window() : control<QWidget>(qPrintable(name));
     QTEST(widget->font().family(), "family");
-    QTEST(widget->font().pointSize(), "points");
+    QTEST(widget->font().pointSizeF(), "points");
     QTEST(widget->font().bold(), "bold");
     QTEST(widget->property("readOnly").toBool(), "readOnly");
 }
@@ -459,6 +466,133 @@ void TestWindow::linkHandsTheAddressOverOncePerClick()
     QCOMPARE(control<QLabel>("Label7")->text(), code);
     QCoreApplication::processEvents();
     QVERIFY(f->boxes().boxes().isEmpty());
+}
+
+void TestWindow::pagesAreBuiltWhenFirstShown_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QStringList>("controls");
+    QTest::addRow("录入") << "BitBtn1" << 0
+                          << QStringList{"Edit1", "Edit6", "Button1", "Button2", "DBGrid1"};
+    QTest::addRow("开始训练") << "BitBtn3" << 2
+                              << QStringList{"Memo1", "Edit10", "Button5", "VornTimeBox1"};
+    QTest::addRow("帮助提示") << "BitBtn4" << 3 << QStringList{"Edit9", "Button7", "Memo3"};
+}
+
+// Start-up builds the first page alone; another page's controls are made when its button first
+// shows it, and they are on screen, skinned and sized as if they had been there from the start.
+void TestWindow::pagesAreBuiltWhenFirstShown()
+{
+    QFETCH(QString, button);
+    QFETCH(int, page);
+    QFETCH(QStringList, controls);
+    QTemporaryDir folder;
+    TForm_main window(folder.path());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.pageBuilt(TForm_main::ElementDrill));
+    for (const QString& name : controls)
+        QVERIFY2(!window.findChild<QWidget*>(name), qPrintable(name));
+
+    QTest::mouseClick(window.findChild<QPushButton*>(button), Qt::LeftButton);
+    QCOMPARE(window.findChild<QTabWidget*>("PageControl1")->currentIndex(), page);
+    for (const QString& name : controls) {
+        const QWidget* control = window.findChild<QWidget*>(name);
+        QVERIFY2(control && control->isVisible(), qPrintable(name));
+    }
+    const auto* label =
+        window.findChild<QTabWidget*>("PageControl1")->currentWidget()->findChild<QLabel*>();
+    if (label)
+        QCOMPARE(label->size(), label->sizeHint());
+    const QWidget* skinned = window.findChild<QWidget*>(qPrintable(controls.at(2)));
+    QVERIFY(skinned->property("skin").isValid());
+    QCOMPARE(f->boxes().boxes().size(), 0);
+}
+
+// "帮助" on the timed drill fills the chain page even before that page was ever shown.
+void TestWindow::helpButtonBuildsTheChainPage()
+{
+    QTemporaryDir folder;
+    TForm_main window(folder.path());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(window.startedUp());
+    window.findChild<QPushButton*>("BitBtn3")->click();
+    window.findChild<QLineEdit*>("Edit8")->setText("2");
+    window.findChild<QPushButton*>("Button5")->click();
+    QVERIFY(!window.pageBuilt(TForm_main::Chain));
+
+    window.findChild<QPushButton*>("Button8")->click();
+    QCOMPARE(window.findChild<QTabWidget*>("PageControl1")->currentIndex(), 3);
+    QCOMPARE(window.findChild<QLineEdit*>("Edit9")->text(), window.QuestionText);
+    QVERIFY(window.findChild<QPlainTextEdit*>("Memo3")->isVisible());
+    QVERIFY(!window.findChild<QPlainTextEdit*>("Memo3")->toPlainText().isEmpty());
+    QCOMPARE(window.findChild<QLineEdit*>("Edit9")->font().pointSizeF(), 15.75);
+}
+
+void TestWindow::codeTableOpensRightAfterTheFirstPaint()
+{
+    QTemporaryDir folder;
+    writeCodeTable(CodeTable::filePath(folder.path()), {{"11", "雨衣", "", "", "", ""}});
+    TForm_main window(folder.path());
+    QVERIFY(!window.ADOQuery1->active());
+    window.show();
+    QTRY_VERIFY(window.startedUp());
+    QVERIFY(window.ADOQuery1->active());
+    QCOMPARE(window.ADOQuery1->recordCount(), 1);
+}
+
+// A click that arrives before the window has painted still meets an open table.
+void TestWindow::inputBeforeTheFirstPaintFindsTheTableOpen()
+{
+    QTemporaryDir folder;
+    writeCodeTable(CodeTable::filePath(folder.path()), {{"11", "雨衣", "", "", "", ""}});
+    TForm_main window(folder.path());
+    QTest::mouseClick(window.findChild<QPushButton*>("Button4"), Qt::LeftButton);
+    QVERIFY(window.startedUp());
+    QCOMPARE(window.findChild<QLineEdit*>("Edit7")->text(), QString("11 雨衣     "));
+    QCOMPARE(f->boxes().boxes().size(), 0);
+}
+
+void TestWindow::ctrlTabNeverSwitchesPages_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
+    const Qt::KeyboardModifiers ctrlShift(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::addRow("Ctrl+Tab in an edit box") << "BitBtn1"
+                                             << "Edit3" << ctrl;
+    QTest::addRow("Ctrl+Shift+Tab in an edit box") << "BitBtn1"
+                                                   << "Edit3" << ctrlShift;
+    QTest::addRow("Ctrl+Tab on a button") << "BitBtn3"
+                                          << "Button5" << ctrl;
+    QTest::addRow("Ctrl+Shift+Tab in a memo") << "BitBtn4"
+                                              << "Edit9" << ctrlShift;
+    QTest::addRow("Ctrl+Tab on the drill") << "BitBtn2"
+                                           << "Edit7" << ctrl;
+}
+
+// Pages change only through the toolbar and the help button: a shortcut would show a page
+// without what its button does (the draw of "元素记忆").
+void TestWindow::ctrlTabNeverSwitchesPages()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, focused);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    f->click(qPrintable(button));
+    const int page = pages()->currentIndex();
+    const QString code = control<QLabel>("Label7")->text();
+    QWidget* box = control<QWidget>(qPrintable(focused));
+    f->window().activateWindow();
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+        QCOMPARE(pages()->currentIndex(), page);
+    }
+    QCOMPARE(control<QLabel>("Label7")->text(), code);
 }
 
 int main(int argc, char** argv)
