@@ -6,7 +6,6 @@
 #include "WindowAccessibility.h"
 
 #include <QFont>
-#include <QIcon>
 #include <QLocale>
 
 Application::Application(int& argc, char** argv)
@@ -21,7 +20,6 @@ Application::Application(int& argc, char** argv)
     const QFont desktopFont = font();
     setFont(QFont(QStringLiteral("宋体"), 12));
     setFont(desktopFont, "QMessageBox");
-    setWindowIcon(QIcon(QStringLiteral(":/icons/numemo.png")));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

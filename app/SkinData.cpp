@@ -1,14 +1,17 @@
 #include "SkinData.h"
 
+#include "SkinStyle.h"
+
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -65,12 +68,16 @@ std::optional<SkinData::SkinControl> kindOf(const QWidget* widget)
     return std::nullopt;
 }
 
-QString skinStyleSheet()
+// One skin style serves every window of the program and lives as long as the program, so that
+// it outlasts the controls that use it.
+SkinStyle* skinStyle()
 {
-    QFile file(QStringLiteral(":/skin/skin.qss"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
+    static QPointer<SkinStyle> style;
+    if (!style) {
+        style = new SkinStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
 }
 
 } // namespace
@@ -117,7 +124,6 @@ void SkinData::setActive(bool on)
 void SkinData::apply()
 {
     markControlsOf(m_form);
-    m_form->setStyleSheet(skinStyleSheet());
 }
 
 void SkinData::skinControlsOf(QWidget* area)
@@ -135,17 +141,21 @@ void SkinData::markControlsOf(QWidget* area)
         if (!kind || !m_controls.contains(*kind) || (tag.isValid() && tag.toInt() == m_disableTag))
             continue;
         // A control whose layout gives it colours of its own (the clock box, white on black)
-        // keeps them: a style sheet would paint over its palette.
+        // keeps them: the skin would paint over its palette.
         if (widget->testAttribute(Qt::WA_SetPalette))
             continue;
         widget->setProperty(kSkinProperty, kindName(*kind));
+        widget->setStyle(skinStyle());
     }
 }
 
 void SkinData::remove()
 {
-    m_form->setStyleSheet(QString());
     const QList<QWidget*> widgets = m_form->findChildren<QWidget*>();
-    for (QWidget* widget : widgets)
+    for (QWidget* widget : widgets) {
+        if (!widget->property(kSkinProperty).isValid())
+            continue;
         widget->setProperty(kSkinProperty, QVariant());
+        widget->setStyle(nullptr);
+    }
 }

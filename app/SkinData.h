@@ -5,8 +5,8 @@
 
 class QWidget;
 
-// Paints a window's standard controls with the program's skin: a style sheet kept as a
-// compressed resource, applied to the control kinds that are switched on. A control whose
+// Paints a window's standard controls with the program's skin (SkinStyle), applied to the
+// control kinds that are switched on. A control whose
 // "tag" property is the disable tag is left as the platform draws it.
 class SkinData : public QObject {
     Q_OBJECT

@@ -18,8 +18,9 @@
 #include "SkinData.h"
 #include "TickTimer.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
+#include <QIcon>
 #include <QMouseEvent>
 
 #include <limits>
@@ -145,6 +146,9 @@ void TForm_main::completeStartUp()
         return;
     m_startedUp = true;
     QCoreApplication::instance()->removeEventFilter(this);
+    // Decoding the icon costs about as much as a tenth of the first screen; the title bar takes
+    // it a moment later.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/numemo.png")));
     guarded([this] { FormCreate(this); })();
 }
 

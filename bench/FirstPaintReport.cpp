@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <sys/resource.h>
 
@@ -46,5 +47,8 @@ void FirstPaintReport::report()
     std::printf("%lld %ld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
                 usage.ru_maxrss);
     std::fflush(stdout);
+    // For instruction counts that end at the paint, as the figures above do.
+    if (qEnvironmentVariableIsSet("NUMEMO_EXIT_AT_PAINT"))
+        std::_Exit(0);
     QCoreApplication::quit();
 }
