@@ -6,8 +6,8 @@
 #include "ui_RecallDrillPage.h"
 
 #include "AdoQuery.h"
-#include "CodeTable.h"
 #include "MnemonicChain.h"
+#include "StoredWords.h"
 #include "TrimText.h"
 
 void TForm_main::buildChainPage()
@@ -24,32 +24,21 @@ void TForm_main::buildChainPage()
 
 void TForm_main::Button6Click(QObject*)
 {
-    chainPage().Edit9->clear();
-    chainPage().Edit9->paste();
-}
-
-// Looking a piece up makes its row the current record, as every lookup does.
-std::optional<QStringList> TForm_main::storedWordsOf(const QString& code)
-{
-    if (!ADOQuery1->locate(CodeTable::columnName(CodeTable::Code), code))
-        return std::nullopt;
-    QStringList words;
-    const int fields = ADOQuery1->fieldCount();
-    words.reserve(fields - CodeTable::Word1);
-    for (int position = CodeTable::Word1; position < fields; ++position)
-        words.append(ADOQuery1->field(position));
-    return words;
+    QLineEdit* digits = chainPage().Edit9;
+    digits->clear();
+    digits->paste();
 }
 
 void TForm_main::Button7Click(QObject*)
 {
-    const QString text = chainPage().Edit9->text();
-    chainPage().Memo3->clear();
+    Ui::ChainPage& page = chainPage();
+    const QString text = page.Edit9->text();
+    page.Memo3->clear();
     if (text.isEmpty())
         return;
     // Built as a whole and shown once: a long string is not laid out again piece by piece.
-    chainPage().Memo3->setPlainText(
-        chainOf(text, [this](const QString& piece) { return storedWordsOf(piece); }));
+    page.Memo3->setPlainText(
+        chainOf(text, [this](const QString& piece) { return storedWordsOf(*ADOQuery1, piece); }));
 }
 
 void TForm_main::Button8Click(QObject*)

@@ -124,9 +124,8 @@ private:
     QStringList entryTexts();
     void clearEntryBoxes();
 
-    // Timed recall drill and chain pages
+    // Timed recall drill page
     std::optional<int> secondsAllowed();
-    std::optional<QStringList> storedWordsOf(const QString& code);
 
     SingleLineValidator* m_singleLine;
     SingleLinePaste* m_singleLinePaste;
