@@ -5,12 +5,8 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
-// Long enough for an opener that hands the request on and returns, short enough that a
-// click on the link never holds the window for long.
-constexpr std::chrono::milliseconds openerAnswerWait{2000};
 
 bool canStartIn(const QString& folder)
 {
@@ -33,38 +29,28 @@ QString programNamed(const QString& file)
     return {};
 }
 
-// The folder to start in for the file text; empty for the program's current folder.
-QString startFolderFor(const QString& file)
+bool startDetachedIn(const QString& program, const QStringList& arguments, const QString& folder)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(folder);
+    // Nothing started from a click may wait for input from the terminal the program runs in.
+    process.setStandardInputFile(QProcess::nullDevice());
+    return process.startDetached();
+}
+
+// Starts the program detached in the file's working folder, or in the current folder where
+// that is no folder to start in. The folder may vanish between the check and the start; that
+// still must not cost the request.
+bool startDetached(const QString& program, const QStringList& arguments, const QString& file)
 {
     const QString folder = workingFolderOf(file);
-    return canStartIn(folder) ? folder : QString();
+    if (canStartIn(folder) && startDetachedIn(program, arguments, folder))
+        return true;
+    return startDetachedIn(program, arguments, QString());
 }
 
-// Starts the opener on the file and waits at most `answerWait` for its answer.
-bool openerTakes(const QString& opener, const QString& file, std::chrono::milliseconds answerWait)
-{
-    auto process = std::make_unique<QProcess>();
-    process->setProgram(opener);
-    process->setArguments({file});
-    process->setWorkingDirectory(startFolderFor(file));
-    process->setStandardInputFile(QProcess::nullDevice());
-    // Whatever it prints is its own, as with a detached start; forwarding also keeps a
-    // long-running one from filling a pipe that nobody reads.
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-
-    process->start();
-    if (!process->waitForStarted())
-        return false;
-    if (process->waitForFinished(static_cast<int>(answerWait.count())) ||
-        process->state() == QProcess::NotRunning)
-        return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-
-    // Still busy: destroying a running QProcess would kill it, so it is let go, to run on
-    // after this call and even after the program has quit, and frees itself when it ends.
-    QObject::connect(process.get(), &QProcess::finished, process.get(), &QObject::deleteLater);
-    process.release();
-    return true;
-}
 } // namespace
 
 QString workingFolderOf(const QString& file)
@@ -75,20 +61,12 @@ QString workingFolderOf(const QString& file)
 
 bool ShellOpen(const QString& file, const QString& parameters)
 {
-    return handToOpener(file, parameters, openerAnswerWait);
-}
-
-bool handToOpener(const QString& file, const QString& parameters,
-                  std::chrono::milliseconds answerWait)
-{
     const QString program = programNamed(file);
-    // A program has taken the request once it runs, as the shell has it.
     if (!program.isEmpty())
-        return QProcess::startDetached(program, QProcess::splitCommand(parameters),
-                                       startFolderFor(file));
+        return startDetached(program, QProcess::splitCommand(parameters), file);
 
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty())
         return false;
-    return openerTakes(opener, file, answerWait);
+    return startDetached(opener, {file}, file);
 }

@@ -2,23 +2,17 @@
 
 #include <QString>
 
-#include <chrono>
-
 // Hands a document, a program or a web address to the desktop. A program (an executable file,
 // by its path or found on PATH) is started itself, with the parameters split as a shell would
 // as its arguments. Anything else goes to the desktop's opener (xdg-open, found on PATH),
 // which takes the file alone: a document or an address has no use for parameters. The result
 // is true when the request was taken; there is no message and no exception of its own.
 //
-// What is started runs detached, so the program waits only briefly to learn its answer: one
-// that exits 0 took the request, one that exits otherwise or cannot be started did not, and
-// one that is still busy after the wait is taken to have accepted it and is left running.
-// xdg-open itself returns quickly once it has passed the address on.
+// What is started runs detached and the call returns at once: a click on a link must never
+// hold the window, nor the clock of a running drill, for as long as the opener takes. The
+// request counts as taken once the program or the opener runs; how it ends is its own affair,
+// and an opener reports its own failures to the user.
 bool ShellOpen(const QString& file, const QString& parameters);
-
-// ShellOpen with the wait for the opener's answer given.
-bool handToOpener(const QString& file, const QString& parameters,
-                  std::chrono::milliseconds answerWait);
 
 // The folder the opener starts in: the leading part of the file text up to and including its
 // last "\" or ":", whichever comes later; empty when it holds neither. A web address thus gets

@@ -2,43 +2,21 @@
 
 #include "ConnectionText.h"
 #include "SqlFailure.h"
+#include "SqliteConnection.h"
 #include "StoreError.h"
 
-#include <QAtomicInteger>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
-
-namespace {
-
-QString uniqueConnectionName()
-{
-    static QAtomicInteger<quint64> counter;
-    return QStringLiteral("numemo-connection-%1").arg(++counter);
-}
-
-// SQLite opens any file and would create a missing one; "mode=rw" makes a missing file an
-// error, and the URI form keeps ";", "?" and "#" in a folder name from being misread.
-QString readWriteUri(const QString& path)
-{
-    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    url.setQuery(QStringLiteral("mode=rw"));
-    return url.toString(QUrl::FullyEncoded);
-}
-
-} // namespace
 
 AdoConnection::AdoConnection(QObject* parent)
     : QObject(parent)
-    , m_name(uniqueConnectionName())
 {
 }
 
 AdoConnection::~AdoConnection()
 {
     close();
-    QSqlDatabase::removeDatabase(m_name);
 }
 
 void AdoConnection::setConnectionString(const QString& text)
@@ -49,12 +27,12 @@ void AdoConnection::setConnectionString(const QString& text)
 
 bool AdoConnection::connected() const
 {
-    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+    return m_file && m_file->database().isOpen();
 }
 
 QSqlDatabase AdoConnection::database() const
 {
-    return QSqlDatabase::database(m_name, false);
+    return m_file ? m_file->database() : QSqlDatabase();
 }
 
 void AdoConnection::setConnected(bool on)
@@ -71,7 +49,7 @@ void AdoConnection::setConnected(bool on)
         }
         return;
     }
-    QSqlDatabase::database(m_name, false).close();
+    m_file.reset();
     m_dataSource.clear();
     m_damage.clear();
 }
@@ -88,28 +66,32 @@ void AdoConnection::connectToFile()
     if (!QFileInfo::exists(text.dataSource))
         throw StoreError(tr("无法连接数据库：文件“%1”不存在。").arg(text.dataSource));
 
-    QSqlDatabase db = QSqlDatabase::contains(m_name)
-                          ? QSqlDatabase::database(m_name, false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    db.setDatabaseName(readWriteUri(text.dataSource));
-    db.setConnectOptions(
-        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
-    if (!db.open())
+    // SQLite opens a missing file by making it; the file is checked to be there above, and is
+    // opened only if it still is.
+    auto file = std::make_unique<SqliteConnection>(
+        text.dataSource,
+        SqliteConnection::Settings{.existingFileOnly = true,
+                                   .busyTimeoutMs = kBusyTimeoutMs,
+                                   .pragmas = {QStringLiteral("synchronous = full")}});
+    const SqliteConnection::Opening opening = file->open();
+    if (opening == SqliteConnection::Opening::FileNotOpened)
         throw StoreError(
-            describeFailure(tr("无法打开数据库文件“%1”").arg(text.dataSource), db.lastError()));
+            describeFailure(tr("无法打开数据库文件“%1”").arg(text.dataSource), file->lastError()));
+    const QString notADatabase = tr("文件“%1”不是可用的数据库").arg(text.dataSource);
+    if (opening == SqliteConnection::Opening::PragmaRefused)
+        throw StoreError(describeFailure(notADatabase, file->lastError()));
 
     // SQLite opens any file; only reading it shows whether it is a database.
-    QSqlQuery probe(db);
-    if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")) ||
-        !probe.exec(QStringLiteral("pragma synchronous = full"))) {
+    QSqlQuery probe(file->database());
+    if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
         const QSqlError error = probe.lastError();
         probe = QSqlQuery();
-        db.close();
-        throw StoreError(
-            describeFailure(tr("文件“%1”不是可用的数据库").arg(text.dataSource), error));
+        throw StoreError(describeFailure(notADatabase, error));
     }
-    m_dataSource = text.dataSource;
     m_damage = damageOf(probe);
+    probe = QSqlQuery();
+    m_file = std::move(file);
+    m_dataSource = text.dataSource;
 }
 
 // A damaged file is still read where it can be, but never written: a write could spread the

@@ -4,7 +4,10 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
+
 class QSqlQuery;
+class SqliteConnection;
 
 // A connection to one database file, set up by a connection text that names the provider, the
 // data source (the file) and a password. The file is an SQLite 3 database.
@@ -44,7 +47,7 @@ private:
     void connectToFile();
     QString damageOf(QSqlQuery& probe) const;
 
-    const QString m_name;
+    std::unique_ptr<SqliteConnection> m_file; // only while connected
     bool m_loginPrompt = true;
     QString m_connectionString;
     QString m_dataSource;

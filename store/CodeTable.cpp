@@ -4,7 +4,6 @@
 #include "vorndata.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace CodeTable {
 
@@ -24,12 +23,7 @@ QString filePath(const QString& programFolder)
 void start(AdoConnection& connection, AdoQuery& table, const QString& programFolder)
 {
     const QString path = filePath(programFolder);
-    if (!QFileInfo::exists(path)) {
-        CreateAccessDatabase(path, QString());
-        ConnectAccessDatabase(connection, path, QString());
-        ExecSql(table, QStringView(kCreateStatement).toString());
-        connection.close();
-    }
+    createDatabaseWithTable(path, QStringView(kCreateStatement).toString());
     ConnectAccessDatabase(connection, path, QString());
     OpenTable(table, QStringView(kTableName).toString());
 }

@@ -23,7 +23,8 @@ QString filePath(const QString& programFolder);
 
 // Makes sure the file and its table exist, connects and opens the table on `table`. Tests no
 // result of its own: each step runs whatever the one before achieved, and failures show later,
-// when the pages use the closed table.
+// when the pages use the closed table. Of copies started at the same moment in a folder without
+// the file, one makes it and all of them use it.
 void start(AdoConnection& connection, AdoQuery& table, const QString& programFolder);
 
 } // namespace CodeTable

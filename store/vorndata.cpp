@@ -3,11 +3,11 @@
 #include "AdoConnection.h"
 #include "AdoQuery.h"
 #include "ConnectionText.h"
+#include "SqliteConnection.h"
 #include "StoreError.h"
 
-#include <QAtomicInteger>
 #include <QFile>
-#include <QSqlDatabase>
+#include <QFileInfo>
 #include <QSqlQuery>
 
 QString creationText(const QString& path, const QString& password)
@@ -45,26 +45,39 @@ bool ExecSql(AdoQuery& query, const QString& statement)
 
 namespace {
 
-// Makes a new SQLite file that holds no table. Writing the header at once turns the empty file
-// that SQLite leaves behind into a real database.
-bool createEmptyDatabase(const QString& path)
+enum class Claim { Made, Taken, Failed };
+
+// Makes a file of no length at `path` unless anything is there: the operating system lets
+// exactly one of several copies started at the same moment make it, and never lets one
+// replace a file that is there. Read and write for the owner, read for others, as SQLite
+// makes its files.
+Claim claimNewFile(const QString& path)
 {
-    static QAtomicInteger<quint64> counter;
-    const QString name = QStringLiteral("numemo-create-%1").arg(++counter);
-    bool created = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery header(db);
-            created = header.exec(QStringLiteral("vacuum"));
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    if (!created)
-        QFile::remove(path);
-    return created;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther))
+        return Claim::Made;
+    return QFileInfo::exists(path) ? Claim::Taken : Claim::Failed;
+}
+
+// The connection that turns a new file into a database. Like every connection of the program
+// it waits for another copy's lock and syncs what it writes before going on.
+SqliteConnection::Settings newFileSettings()
+{
+    return {.existingFileOnly = true,
+            .busyTimeoutMs = AdoConnection::kBusyTimeoutMs,
+            .pragmas = {QStringLiteral("synchronous = full")}};
+}
+
+// A file that this call made is kept even when the database cannot be written into it (a full
+// disk): another copy that found it may already be writing into it, and a file of no length
+// holds nothing and counts as new at the next start.
+bool writeHeader(const QString& path)
+{
+    SqliteConnection file(path, newFileSettings());
+    if (file.open() != SqliteConnection::Opening::Opened)
+        return false;
+    return QSqlQuery(file.database()).exec(QStringLiteral("vacuum"));
 }
 
 } // namespace
@@ -75,10 +88,37 @@ bool CreateAccessDatabase(const QString& path, const QString& password)
     if (text.provider.compare(QStringView(kJetProvider), Qt::CaseInsensitive) != 0 ||
         !text.password.isEmpty() || text.dataSource.isEmpty())
         return false;
-    // Never replace a file that is already there: it may hold the user's table.
-    if (QFile::exists(text.dataSource))
+    // Never replace a file that is already there: it may hold the user's table, or be the one
+    // that another copy of the program has just made.
+    if (claimNewFile(text.dataSource) != Claim::Made)
         return false;
-    return createEmptyDatabase(text.dataSource);
+    // Writing the header at once turns the empty file into a real database.
+    return writeHeader(text.dataSource);
+}
+
+bool createDatabaseWithTable(const QString& path, const QString& createStatement)
+{
+    const QFileInfo found(path);
+    if (found.exists() && !(found.isFile() && found.size() == 0))
+        return false;
+    if (!found.exists() && claimNewFile(path) == Claim::Failed)
+        return false;
+
+    // The file is new: made here, or by another copy that may be writing the same table into it
+    // now. Under the write lock, whoever comes second finds the table there and leaves it.
+    SqliteConnection file(path, newFileSettings());
+    if (file.open() != SqliteConnection::Opening::Opened)
+        return false;
+    QSqlQuery query(file.database());
+    if (!query.exec(QStringLiteral("begin immediate")))
+        return false;
+    const bool empty = query.exec(QStringLiteral("select count(*) from sqlite_master")) &&
+                       query.next() && query.value(0).toInt() == 0;
+    const bool written =
+        empty && query.exec(createStatement) && query.exec(QStringLiteral("commit"));
+    if (!written)
+        query.exec(QStringLiteral("rollback"));
+    return written;
 }
 
 bool OpenTable(AdoQuery& query, const QString& tableName)

@@ -12,8 +12,16 @@ class AdoQuery;
 bool ExecSql(AdoQuery& query, const QString& statement);
 
 // Creates a new, empty database file at `path`. Fails where the folder cannot be written or a
-// file is already there.
+// file is already there, and then leaves that file untouched.
 bool CreateAccessDatabase(const QString& path, const QString& password);
+
+// Makes a new database file at `path` holding the one table that `createStatement` declares,
+// written together with the file's header, so that no other copy of the program ever finds the
+// file without its table. A file of no length at `path` counts as new: another copy started at
+// the same moment has just made it, or a start was stopped before writing into it; the table is
+// written into it unless that copy has done so first. Any other file is left as it is. True
+// when the table was written here.
+bool createDatabaseWithTable(const QString& path, const QString& createStatement);
 
 // Opens every row of `tableName` on the query; true when the query is open afterwards.
 bool OpenTable(AdoQuery& query, const QString& tableName);

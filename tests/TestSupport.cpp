@@ -2,7 +2,8 @@
 
 #include "CodeTable.h"
 
-#include <QAtomicInteger>
+#include "SqliteConnection.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,16 +17,11 @@ namespace {
 // Runs `work` on a connection of its own to the file and removes the connection afterwards.
 template <typename Work> void withDatabase(const QString& path, Work work)
 {
-    static QAtomicInteger<int> counter;
-    const QString name = QStringLiteral("test-support-%1").arg(++counter);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open())
-            work(db);
-        db.close();
+    SqliteConnection file(path, {});
+    if (file.open() == SqliteConnection::Opening::Opened) {
+        QSqlDatabase db = file.database();
+        work(db);
     }
-    QSqlDatabase::removeDatabase(name);
 }
 
 } // namespace
@@ -107,4 +103,15 @@ void runSql(const QString& databasePath, const QStringList& statements)
                 qWarning("runSql: %s", qPrintable(query.lastError().text()));
         }
     });
+}
+
+QString integrityOf(const QString& databasePath)
+{
+    QString result;
+    withDatabase(databasePath, [&result](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        if (query.exec(QStringLiteral("pragma integrity_check")) && query.next())
+            result = query.value(0).toString();
+    });
+    return result;
 }

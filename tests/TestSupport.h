@@ -30,6 +30,9 @@ QList<QStringList> rowsInFile(const QString& databasePath);
 // The SQL text that declared table num in the file, or an empty text.
 QString tableDeclaration(const QString& databasePath, const QString& table);
 
+// What "pragma integrity_check" says of the file: "ok" when it is sound.
+QString integrityOf(const QString& databasePath);
+
 // A folder in which no file can be created, also for root.
 QString unwritableFolder();
 

@@ -22,6 +22,7 @@ class TestCodeTable : public QObject {
 private slots:
     void init();
 
+    void firstStartCreatesTheTable_data();
     void firstStartCreatesTheTable();
     void laterStartShowsStoredRowsAndCreatesNothing();
     void failedStartsLeaveTheTableClosed_data();
@@ -76,8 +77,27 @@ void TestCodeTable::restart()
     start();
 }
 
+void TestCodeTable::firstStartCreatesTheTable_data()
+{
+    QTest::addColumn<bool>("emptyFile"); // a file of no length is there before the start
+
+    QTest::addRow("no file") << false;
+    // What a copy started at the same moment has just made, or a stopped start left behind.
+    QTest::addRow("file of no length") << true;
+}
+
 void TestCodeTable::firstStartCreatesTheTable()
 {
+    QFETCH(bool, emptyFile);
+    m_table.reset();
+    m_connection.reset();
+    QVERIFY(QFile::remove(file()));
+    if (emptyFile) {
+        QFile empty(file());
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+    }
+    start();
+
     QCOMPARE(file(), m_dir->path() + "/num.mdb");
     QVERIFY(QFile::exists(file()));
     // SQLite keeps the statement as it was run, with its keywords in capitals.

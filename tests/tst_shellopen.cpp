@@ -2,14 +2,12 @@
 #include "ShellOpen.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <chrono>
 #include <optional>
-
-using namespace std::chrono_literals;
 
 class TestShellOpen : public QObject {
     Q_OBJECT
@@ -25,11 +23,11 @@ private slots:
     void handsRequestToOpener_data();
     void handsRequestToOpener();
     void eachCallIsOneRequest();
-    void refusedRequest_data();
-    void refusedRequest();
+    void openerOutcomeIsItsOwn_data();
+    void openerOutcomeIsItsOwn();
     void noOpener_data();
     void noOpener();
-    void busyOpenerIsLeftRunning();
+    void returnsWhileTheOpenerRuns();
     void programIsStartedWithItsParameters_data();
     void programIsStartedWithItsParameters();
 
@@ -182,7 +180,7 @@ void TestShellOpen::handsRequestToOpener()
 
     QVERIFY(ShellOpen(file, parameters));
 
-    QCOMPARE(loggedCalls(), QStringList{folder + arguments});
+    QTRY_COMPARE(loggedCalls(), QStringList{folder + arguments});
 }
 
 void TestShellOpen::eachCallIsOneRequest()
@@ -194,10 +192,10 @@ void TestShellOpen::eachCallIsOneRequest()
 
     const QString line =
         QDir(m_dir->path()).canonicalPath() + QStringLiteral(" [https://example.org/]");
-    QCOMPARE(loggedCalls(), (QStringList{line, line}));
+    QTRY_COMPARE(loggedCalls(), (QStringList{line, line}));
 }
 
-void TestShellOpen::refusedRequest_data()
+void TestShellOpen::openerOutcomeIsItsOwn_data()
 {
     QTest::addColumn<QString>("thenRun");
 
@@ -207,14 +205,15 @@ void TestShellOpen::refusedRequest_data()
     QTest::addRow("opener is killed") << "kill -KILL $$";
 }
 
-void TestShellOpen::refusedRequest()
+// The request is taken once the opener runs; a failure after that is the opener's to report.
+void TestShellOpen::openerOutcomeIsItsOwn()
 {
     QFETCH(QString, thenRun);
     installOpener(thenRun);
 
-    QVERIFY(!ShellOpen(QStringLiteral("missing.txt"), QString()));
+    QVERIFY(ShellOpen(QStringLiteral("missing.txt"), QString()));
 
-    QCOMPARE(loggedCalls().size(), 1);
+    QTRY_COMPARE(loggedCalls().size(), 1);
 }
 
 void TestShellOpen::noOpener_data()
@@ -237,25 +236,29 @@ void TestShellOpen::noOpener()
     QVERIFY(loggedCalls().isEmpty());
 }
 
-void TestShellOpen::busyOpenerIsLeftRunning()
+void TestShellOpen::returnsWhileTheOpenerRuns()
 {
-    // The stand-in stays busy until the test lets it go, so it cannot answer within the wait;
-    // the guard ends it should the test never get that far.
+    // The stand-in runs until the test lets it go, or for 5 s at most, and says when it ends.
     const QString gate = m_dir->filePath(QStringLiteral("gate"));
     installOpener(QStringLiteral("n=0\n"
-                                 "while [ ! -e '%1' ] && [ $n -lt 600 ]; do\n"
+                                 "while [ ! -e '%1' ] && [ $n -lt 100 ]; do\n"
                                  "  sleep 0.05; n=$((n+1))\n"
                                  "done\n"
-                                 "echo released >> '%2'")
+                                 "echo ended >> '%2'")
                       .arg(gate, logPath()));
 
-    QVERIFY(handToOpener(QStringLiteral("https://example.org/"), QString(), 50ms));
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(ShellOpen(QStringLiteral("https://example.org/"), QString()));
+    const qint64 returnedAfter = clock.elapsed();
 
-    QFile released(gate);
-    QVERIFY(released.open(QIODevice::WriteOnly));
-    released.close();
+    QVERIFY2(returnedAfter < 1000, qPrintable(QString::number(returnedAfter)));
+    QVERIFY(!loggedCalls().contains(QStringLiteral("ended")));
+    QFile release(gate);
+    QVERIFY(release.open(QIODevice::WriteOnly));
+    release.close();
     QTRY_COMPARE(loggedCalls().size(), 2);
-    QCOMPARE(loggedCalls().constLast(), QStringLiteral("released"));
+    QCOMPARE(loggedCalls().constLast(), QStringLiteral("ended"));
 }
 
 void TestShellOpen::programIsStartedWithItsParameters_data()

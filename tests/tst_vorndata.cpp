@@ -4,6 +4,7 @@
 #include "vorndata.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +17,12 @@ private slots:
     void createMakesAnEmptyDatabase();
     void createRefusesWhatItCannotMake_data();
     void createRefusesWhatItCannotMake();
+    void createLeavesAFileThatIsThere_data();
+    void createLeavesAFileThatIsThere();
+    void tableDatabaseIsMadeWhereNothingIsStored_data();
+    void tableDatabaseIsMadeWhereNothingIsStored();
+    void tableDatabaseLeavesAFileThatHoldsAnything_data();
+    void tableDatabaseLeavesAFileThatHoldsAnything();
 
     void connectSetsTheTextAndConnects();
     void connectFailures_data();
@@ -28,6 +35,7 @@ private slots:
     void openTableOfMissingTableStaysClosed();
 
 private:
+    static void addFilesThatAreThere();
     QString path(const QString& name) const { return m_dir->filePath(name); }
     void connectTo(const QString& file);
 
@@ -82,6 +90,105 @@ void TestVorndata::createRefusesWhatItCannotMake()
     file.replace("<tmp>", m_dir->path());
     QVERIFY(!CreateAccessDatabase(file, password));
     QVERIFY(!QFile::exists(file));
+    if (password.isEmpty()) {
+        QVERIFY(!createDatabaseWithTable(file, "create table t(a char(4))"));
+        QVERIFY(!QFile::exists(file));
+    }
+}
+
+// Files that may be at the path already, each as its bytes.
+void TestVorndata::addFilesThatAreThere()
+{
+    QTest::addColumn<QByteArray>("contents");
+
+    QTest::addRow("text file") << QByteArray("这不是数据库\n").repeated(400);
+    QTest::addRow("truncated database") << QByteArray("SQLite format 3\0", 16);
+    QTest::addRow("code table with a row") << QByteArray("<code table>");
+    QTest::addRow("database without tables") << QByteArray("<empty database>");
+}
+
+namespace {
+// Makes the file from a row of addFilesThatAreThere and gives back its bytes.
+QByteArray makeFile(const QString& file, const QByteArray& contents)
+{
+    if (contents == "<code table>") {
+        writeCodeTable(file, {{"11", "雨衣", "", "", "", ""}});
+    } else if (contents == "<empty database>") {
+        runSql(file, {"vacuum"});
+    } else {
+        QFile out(file);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(contents);
+    }
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+QByteArray bytesOf(const QString& file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+} // namespace
+
+void TestVorndata::createLeavesAFileThatIsThere_data()
+{
+    addFilesThatAreThere();
+    QTest::addRow("file of no length") << QByteArray();
+}
+
+void TestVorndata::createLeavesAFileThatIsThere()
+{
+    QFETCH(QByteArray, contents);
+    const QString file = path("num.mdb");
+    const QByteArray before = makeFile(file, contents);
+    QVERIFY(QFile::exists(file));
+
+    QVERIFY(!CreateAccessDatabase(file, QString()));
+
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(bytesOf(file), before);
+}
+
+void TestVorndata::tableDatabaseIsMadeWhereNothingIsStored_data()
+{
+    QTest::addColumn<bool>("emptyFile");
+
+    QTest::addRow("no file") << false;
+    QTest::addRow("file of no length") << true;
+}
+
+void TestVorndata::tableDatabaseIsMadeWhereNothingIsStored()
+{
+    QFETCH(bool, emptyFile);
+    const QString file = path("num.mdb");
+    if (emptyFile)
+        makeFile(file, QByteArray());
+
+    QVERIFY(createDatabaseWithTable(file, "create table t(a char(4))"));
+
+    QCOMPARE(tableDeclaration(file, "t"), QString("CREATE TABLE t(a char(4))"));
+    QCOMPARE(integrityOf(file), QString("ok"));
+    QVERIFY(QFileInfo(file).permissions().testFlag(QFile::WriteOwner));
+    // A second copy finds the table made and leaves it.
+    QVERIFY(!createDatabaseWithTable(file, "create table u(b char(4))"));
+    QVERIFY(tableDeclaration(file, "u").isEmpty());
+}
+
+void TestVorndata::tableDatabaseLeavesAFileThatHoldsAnything_data()
+{
+    addFilesThatAreThere();
+}
+
+void TestVorndata::tableDatabaseLeavesAFileThatHoldsAnything()
+{
+    QFETCH(QByteArray, contents);
+    const QString file = path("num.mdb");
+    const QByteArray before = makeFile(file, contents);
+
+    QVERIFY(!createDatabaseWithTable(file, "create table t(a char(4))"));
+
+    QCOMPARE(bytesOf(file), before);
 }
 
 void TestVorndata::connectSetsTheTextAndConnects()

@@ -459,9 +459,12 @@ void TestWindow::linkHandsTheAddressOverOncePerClick()
     QTest::mouseClick(link, Qt::LeftButton);
     qputenv("PATH", path);
 
-    QFile opened(log);
-    QVERIFY(opened.open(QIODevice::ReadOnly));
-    QCOMPARE(opened.readAll(), QByteArray("https://orvane.example\nhttps://orvane.example\n"));
+    // The opener runs on its own after the click has returned.
+    const auto opened = [&log] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTRY_COMPARE(opened(), QByteArray("https://orvane.example\nhttps://orvane.example\n"));
     QCOMPARE(pages()->currentIndex(), page);
     QCOMPARE(control<QLabel>("Label7")->text(), code);
     QCoreApplication::processEvents();

@@ -276,11 +276,13 @@ class Program:
         self.app.set_cache_mask(Atspi.Cache.NONE)
         self.frame = wait_until(f"the window {WINDOW_TITLE!r} is shown", self._find_frame,
                                 timeout=timeout)
-        for page, marker in PAGE_MARKERS.items():
-            self._pages[page] = wait_until(f"the {page} page exists",
-                                           lambda marker=marker: self._find_parent_of(marker))
+        # The window builds a page when it is first shown: at start only the first one is there.
+        self.page("drill")
         self._toolbar = self._find_parent_of(TOOLBAR["entry"])
         return self
+
+    def page_built(self, name):
+        return name in self._pages or self._find_parent_of(PAGE_MARKERS[name]) is not None
 
     def _find_app(self):
         if self.process.poll() is not None:
@@ -335,6 +337,10 @@ class Program:
     # controls
 
     def page(self, name):
+        if name not in self._pages:
+            marker = PAGE_MARKERS[name]
+            self._pages[name] = wait_until(f"the {name} page exists",
+                                           lambda: self._find_parent_of(marker))
         return self._pages[name]
 
     def control(self, page, name, kind=None):
@@ -342,7 +348,7 @@ class Program:
         text); `kind` picks among same-named controls by role."""
         key = (page, name, kind)
         if key not in self._controls:
-            container = self._toolbar if page == "toolbar" else self._pages[page]
+            container = self._toolbar if page == "toolbar" else self.page(page)
             found = [c for c in children(container)
                      if c.name == name and (kind is None or role(c) == kind)]
             if not found:
@@ -366,7 +372,7 @@ class Program:
 
     def shown_page(self):
         for page, marker in PAGE_MARKERS.items():
-            if is_showing(self.button(page, marker)):
+            if self.page_built(page) and is_showing(self.button(page, marker)):
                 return page
         return None
 

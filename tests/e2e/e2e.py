@@ -243,6 +243,8 @@ class Scenario:
         code_label, word_label = drill_prompts(program)
         expect_equal((code_label.name, word_label.name), ("11", "雨衣"),
                      "the drill prompts at start")
+        expect(not program.page_built("entry"),
+               "the entry page is built before it is first shown")
 
         step("2. three codes entered on the keyboard, one with Chinese words")
         program.show_page("entry")

@@ -3,8 +3,6 @@
 #include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,26 +14,6 @@ class TestCrash : public QObject {
 private slots:
     void acknowledgedWritesSurviveAKill();
 };
-
-namespace {
-
-QString integrityOf(const QString& path)
-{
-    QString result;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "integrity");
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery query(db);
-            if (query.exec("pragma integrity_check") && query.next())
-                result = query.value(0).toString();
-        }
-    }
-    QSqlDatabase::removeDatabase("integrity");
-    return result;
-}
-
-} // namespace
 
 void TestCrash::acknowledgedWritesSurviveAKill()
 {

@@ -1,5 +1,6 @@
 #include "AdoQuery.h"
 #include "Application.h"
+#include "SqliteConnection.h"
 #include "TrimText.h"
 #include "WindowFixture.h"
 
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -195,10 +195,9 @@ void TestFaults::twoCopiesKeepBothWrites()
 
     // Another program holds the file longer than the short wait: a clear message, nothing lost.
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other copy");
-        other.setDatabaseName(first.databasePath());
-        QVERIFY(other.open());
-        QSqlQuery lock(other);
+        SqliteConnection other(first.databasePath(), {});
+        QVERIFY(other.open() == SqliteConnection::Opening::Opened);
+        QSqlQuery lock(other.database());
         QVERIFY(lock.exec("begin exclusive"));
         second.enterRow({"14", "钥匙"});
         QTRY_COMPARE(second.boxes().boxes().size(), 1);
@@ -207,7 +206,6 @@ void TestFaults::twoCopiesKeepBothWrites()
         QCOMPARE(second.entryBoxTexts().first(), QString("14"));
         QVERIFY(lock.exec("rollback"));
     }
-    QSqlDatabase::removeDatabase("other copy");
     second.boxes().clear();
     second.click("Button1");
     QCoreApplication::processEvents();

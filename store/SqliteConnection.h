@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// A connection of its own to one SQLite file, under a name no other connection in the program
+// uses, for as long as the object lives: it is closed and taken out of Qt's list of connections
+// when the object goes.
+class SqliteConnection {
+public:
+    struct Settings {
+        // Open only a file that is there, never making one; the file is named by a URI, so that
+        // ";", "?" and "#" in a folder name are not misread.
+        bool existingFileOnly = false;
+        // How long a statement waits for a lock that another program holds on the file; Qt's
+        // own default when not given.
+        std::optional<int> busyTimeoutMs;
+        // Run in order just after opening, each as "pragma <text>", e.g. "synchronous = full".
+        QStringList pragmas;
+    };
+
+    enum class Opening { Opened, FileNotOpened, PragmaRefused };
+
+    SqliteConnection(const QString& path, const Settings& settings);
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    // Opens the file, then sets the pragmas. A refused pragma mostly means that the file is no
+    // database, since SQLite reads the file first; the connection is then closed again.
+    Opening open();
+    // Why open() failed.
+    QSqlError lastError() const { return m_lastError; }
+
+    QSqlDatabase database() const;
+    QString name() const { return m_name; }
+
+private:
+    const QString m_name;
+    const QStringList m_pragmas;
+    QSqlError m_lastError;
+};
