@@ -39,6 +39,9 @@ public:
 
     explicit SkinData(QWidget* form);
 
+    // The form type, the options and the menu switches are kept as the window sets them, for
+    // the skin to read; the desktop draws the window's frame and the window has no menu, so no
+    // painting depends on them yet.
     void setSkinFormtype(SkinFormType type) { m_formType = type; }
     SkinFormType skinFormtype() const { return m_formType; }
     void setSkinControls(const QSet<SkinControl>& kinds) { m_controls = kinds; }

@@ -83,7 +83,7 @@ QStringList WindowFixture::entryBoxTexts() const
 
 void WindowFixture::enterRow(const QStringList& texts)
 {
-    click("BitBtn1");
+    click(Control::kEntryPage);
     fillEntryBoxes(texts);
-    click("Button1");
+    click(Control::kNewCode);
 }
