@@ -1,9 +1,9 @@
-#include "Application.h"
+#include "app/Application.h"
 
-#include "FailureReport.h"
-#include "FontSubstitutes.h"
-#include "QtTranslation.h"
-#include "WindowAccessibility.h"
+#include "app/WindowAccessibility.h"
+#include "common/FailureReport.h"
+#include "common/FontSubstitutes.h"
+#include "common/QtTranslation.h"
 
 #include <QFont>
 #include <QLocale>

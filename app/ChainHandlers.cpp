@@ -1,14 +1,14 @@
 // The mnemonic chain page: a digit string and the chain of its codes' words.
 
-#include "Unit_main.h"
+#include "app/Unit_main.h"
 
 #include "ui_ChainPage.h"
 #include "ui_RecallDrillPage.h"
 
-#include "AdoQuery.h"
-#include "MnemonicChain.h"
-#include "StoredWords.h"
-#include "TrimText.h"
+#include "common/TrimText.h"
+#include "pages/MnemonicChain.h"
+#include "pages/StoredWords.h"
+#include "store/AdoQuery.h"
 
 void TForm_main::buildChainPage()
 {

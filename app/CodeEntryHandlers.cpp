@@ -1,15 +1,15 @@
 // The code entry page: add a code, rewrite its words, load a row from the grid.
 
-#include "Unit_main.h"
+#include "app/Unit_main.h"
 
 #include "ui_CodeEntryPage.h"
 
-#include "AdoQuery.h"
-#include "CodeEntry.h"
-#include "DataSource.h"
-#include "FailureReport.h"
-#include "ShowNotice.h"
-#include "SingleLineValidator.h"
+#include "common/FailureReport.h"
+#include "common/ShowNotice.h"
+#include "common/SingleLineValidator.h"
+#include "pages/CodeEntry.h"
+#include "store/AdoQuery.h"
+#include "store/DataSource.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

@@ -1,4 +1,4 @@
-#include "CodeGrid.h"
+#include "app/CodeGrid.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,13 +1,13 @@
 // The element drill page: a random code and its words, a random word and its code.
 
-#include "Unit_main.h"
+#include "app/Unit_main.h"
 
 #include "ui_ElementDrillPage.h"
 
-#include "ElementDrill.h"
-#include "RandomCode.h"
-#include "ShowNotice.h"
-#include "SingleLineValidator.h"
+#include "common/RandomCode.h"
+#include "common/ShowNotice.h"
+#include "common/SingleLineValidator.h"
+#include "pages/ElementDrill.h"
 
 void TForm_main::buildElementDrillPage()
 {

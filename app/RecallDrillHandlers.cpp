@@ -1,15 +1,15 @@
 // The timed recall drill: a question of random codes, memorized against the clock and typed
 // back within the same time. Timer1's tag is the phase: 1 memorize, anything else recall.
 
-#include "Unit_main.h"
+#include "app/Unit_main.h"
 
 #include "ui_RecallDrillPage.h"
 
-#include "RecallDrill.h"
-#include "SecondsToClock.h"
-#include "ShowNotice.h"
-#include "StrictToInt.h"
-#include "TickTimer.h"
+#include "common/SecondsToClock.h"
+#include "common/ShowNotice.h"
+#include "common/StrictToInt.h"
+#include "common/TickTimer.h"
+#include "pages/RecallDrill.h"
 
 #include <QTextCursor>
 

@@ -1,6 +1,6 @@
-#include "SkinData.h"
+#include "app/SkinData.h"
 
-#include "SkinStyle.h"
+#include "app/SkinStyle.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>

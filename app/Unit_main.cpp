@@ -1,4 +1,4 @@
-#include "Unit_main.h"
+#include "app/Unit_main.h"
 
 #include "ui_ChainPage.h"
 #include "ui_CodeEntryPage.h"
@@ -6,17 +6,17 @@
 #include "ui_RecallDrillPage.h"
 #include "ui_Unit_main.h"
 
-#include "AdoConnection.h"
-#include "AdoQuery.h"
-#include "CodeTable.h"
-#include "DataSource.h"
-#include "FailureReport.h"
-#include "Random.h"
-#include "ShellOpen.h"
-#include "SingleLinePaste.h"
-#include "SingleLineValidator.h"
-#include "SkinData.h"
-#include "TickTimer.h"
+#include "app/SkinData.h"
+#include "common/FailureReport.h"
+#include "common/Random.h"
+#include "common/ShellOpen.h"
+#include "common/SingleLinePaste.h"
+#include "common/SingleLineValidator.h"
+#include "common/TickTimer.h"
+#include "store/AdoConnection.h"
+#include "store/AdoQuery.h"
+#include "store/CodeTable.h"
+#include "store/DataSource.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,5 +1,5 @@
-#include "Application.h"
-#include "Unit_main.h"
+#include "app/Application.h"
+#include "app/Unit_main.h"
 
 int main(int argc, char* argv[])
 {

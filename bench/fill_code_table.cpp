@@ -1,9 +1,9 @@
 // Gives the start-up benchmark a code table of the size people keep: the ten one-digit and the
 // hundred two-digit codes, five words each, written through the program's own store.
-#include "AdoConnection.h"
-#include "AdoQuery.h"
-#include "CodeTable.h"
-#include "StoreError.h"
+#include "store/AdoConnection.h"
+#include "store/AdoQuery.h"
+#include "store/CodeTable.h"
+#include "store/StoreError.h"
 
 #include <QCoreApplication>
 #include <QStringList>

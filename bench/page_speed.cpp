@@ -2,11 +2,11 @@
 // table that offers one word, the chain of a long digit string against showing it, the largest
 // question against showing it. Prints rows of the benchmark table.
 
-#include "AdoQuery.h"
-#include "Application.h"
-#include "RecallDrill.h"
-#include "TickTimer.h"
-#include "Unit_main.h"
+#include "app/Application.h"
+#include "app/Unit_main.h"
+#include "common/TickTimer.h"
+#include "pages/RecallDrill.h"
+#include "store/AdoQuery.h"
 
 #include <QDir>
 #include <QElapsedTimer>

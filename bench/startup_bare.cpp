@@ -1,7 +1,7 @@
 // The yardstick for the program's start-up: the least a Qt program needs to put one line of
 // Chinese on the screen, in the window's own font.
 #include "FirstPaintReport.h"
-#include "FontSubstitutes.h"
+#include "common/FontSubstitutes.h"
 
 #include <QApplication>
 #include <QFont>

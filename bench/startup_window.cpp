@@ -1,7 +1,7 @@
 // Starts as the program does, on the data folder named on the command line; the first-paint
 // hook compiled in beside it reports the end of the main window's first paint.
-#include "Application.h"
-#include "Unit_main.h"
+#include "app/Application.h"
+#include "app/Unit_main.h"
 
 #include <cstdio>
 

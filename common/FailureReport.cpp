@@ -1,6 +1,6 @@
-#include "FailureReport.h"
+#include "common/FailureReport.h"
 
-#include "ModalBox.h"
+#include "common/ModalBox.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -1,4 +1,4 @@
-#include "FontSubstitutes.h"
+#include "common/FontSubstitutes.h"
 
 #include <QFont>
 #include <QStringList>

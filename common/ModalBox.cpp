@@ -1,4 +1,4 @@
-#include "ModalBox.h"
+#include "common/ModalBox.h"
 
 namespace {
 ModalBoxInterceptor& interceptor()

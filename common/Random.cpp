@@ -1,4 +1,4 @@
-#include "Random.h"
+#include "common/Random.h"
 
 #include <chrono>
 #include <random>

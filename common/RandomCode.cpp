@@ -1,6 +1,6 @@
-#include "RandomCode.h"
+#include "common/RandomCode.h"
 
-#include "Random.h"
+#include "common/Random.h"
 
 QString RandomCode()
 {

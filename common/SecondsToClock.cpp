@@ -1,4 +1,4 @@
-#include "SecondsToClock.h"
+#include "common/SecondsToClock.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
-#include "ShowNotice.h"
+#include "common/ShowNotice.h"
 
-#include "ModalBox.h"
+#include "common/ModalBox.h"
 
 void ShowNotice(const QString& text)
 {

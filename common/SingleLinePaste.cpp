@@ -1,6 +1,6 @@
-#include "SingleLinePaste.h"
+#include "common/SingleLinePaste.h"
 
-#include "SingleLineValidator.h"
+#include "common/SingleLineValidator.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "SingleLineValidator.h"
+#include "common/SingleLineValidator.h"
 
 #include <QLineEdit>
 

@@ -1,4 +1,4 @@
-#include "StrictToInt.h"
+#include "common/StrictToInt.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "TickTimer.h"
+#include "common/TickTimer.h"
 
 TickTimer::TickTimer(QObject* parent)
     : QObject(parent)

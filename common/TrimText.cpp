@@ -1,4 +1,4 @@
-#include "TrimText.h"
+#include "common/TrimText.h"
 
 namespace {
 bool isBlankOrControl(QChar c)

@@ -1,6 +1,6 @@
-#include "VornTimeBox.h"
+#include "common/VornTimeBox.h"
 
-#include "TickTimer.h"
+#include "common/TickTimer.h"
 
 #include <QFocusEvent>
 #include <QFont>

@@ -1,8 +1,8 @@
-#include "CodeEntry.h"
+#include "pages/CodeEntry.h"
 
-#include "AdoQuery.h"
-#include "CodeTable.h"
-#include "TrimText.h"
+#include "common/TrimText.h"
+#include "store/AdoQuery.h"
+#include "store/CodeTable.h"
 
 using namespace CodeTable;
 

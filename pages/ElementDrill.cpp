@@ -1,9 +1,9 @@
-#include "ElementDrill.h"
+#include "pages/ElementDrill.h"
 
-#include "AdoQuery.h"
-#include "CodeTable.h"
-#include "Random.h"
-#include "TrimText.h"
+#include "common/Random.h"
+#include "common/TrimText.h"
+#include "store/AdoQuery.h"
+#include "store/CodeTable.h"
 
 using namespace CodeTable;
 

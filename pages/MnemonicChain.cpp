@@ -1,6 +1,6 @@
-#include "MnemonicChain.h"
+#include "pages/MnemonicChain.h"
 
-#include "TrimText.h"
+#include "common/TrimText.h"
 
 QString chainOf(const QString& text, const WordLookup& wordsOf)
 {

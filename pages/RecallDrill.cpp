@@ -1,6 +1,6 @@
-#include "RecallDrill.h"
+#include "pages/RecallDrill.h"
 
-#include "RandomCode.h"
+#include "common/RandomCode.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
-#include "StoredWords.h"
+#include "pages/StoredWords.h"
 
-#include "AdoQuery.h"
-#include "CodeTable.h"
+#include "store/AdoQuery.h"
+#include "store/CodeTable.h"
 
 std::optional<QStringList> storedWordsOf(AdoQuery& table, const QString& code)
 {

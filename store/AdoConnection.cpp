@@ -1,9 +1,9 @@
-#include "AdoConnection.h"
+#include "store/AdoConnection.h"
 
-#include "ConnectionText.h"
-#include "SqlFailure.h"
-#include "SqliteConnection.h"
-#include "StoreError.h"
+#include "store/ConnectionText.h"
+#include "store/SqlFailure.h"
+#include "store/SqliteConnection.h"
+#include "store/StoreError.h"
 
 #include <QFileInfo>
 #include <QSqlError>

@@ -1,8 +1,8 @@
-#include "AdoQuery.h"
+#include "store/AdoQuery.h"
 
-#include "AdoConnection.h"
-#include "SqlFailure.h"
-#include "StoreError.h"
+#include "store/AdoConnection.h"
+#include "store/SqlFailure.h"
+#include "store/StoreError.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

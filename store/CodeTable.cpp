@@ -1,7 +1,7 @@
-#include "CodeTable.h"
+#include "store/CodeTable.h"
 
-#include "AdoConnection.h"
-#include "vorndata.h"
+#include "store/AdoConnection.h"
+#include "store/vorndata.h"
 
 #include <QDir>
 

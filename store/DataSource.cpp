@@ -1,6 +1,6 @@
-#include "DataSource.h"
+#include "store/DataSource.h"
 
-#include "AdoQuery.h"
+#include "store/AdoQuery.h"
 
 #include <QMetaObject>
 

@@ -1,4 +1,4 @@
-#include "SqlFailure.h"
+#include "store/SqlFailure.h"
 
 #include <QCoreApplication>
 

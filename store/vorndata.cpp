@@ -1,10 +1,10 @@
-#include "vorndata.h"
+#include "store/vorndata.h"
 
-#include "AdoConnection.h"
-#include "AdoQuery.h"
-#include "ConnectionText.h"
-#include "SqliteConnection.h"
-#include "StoreError.h"
+#include "store/AdoConnection.h"
+#include "store/AdoQuery.h"
+#include "store/ConnectionText.h"
+#include "store/SqliteConnection.h"
+#include "store/StoreError.h"
 
 #include <QFile>
 #include <QFileInfo>

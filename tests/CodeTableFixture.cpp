@@ -1,6 +1,6 @@
 #include "CodeTableFixture.h"
 
-#include "CodeTable.h"
+#include "store/CodeTable.h"
 
 CodeTableFixture::CodeTableFixture()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AdoConnection.h"
-#include "AdoQuery.h"
+#include "store/AdoConnection.h"
+#include "store/AdoQuery.h"
 
 #include <QList>
 #include <QStringList>

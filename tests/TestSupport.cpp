@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "CodeTable.h"
+#include "store/CodeTable.h"
 
-#include "SqliteConnection.h"
+#include "store/SqliteConnection.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

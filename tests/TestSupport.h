@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModalBox.h"
+#include "common/ModalBox.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "WindowFixture.h"
 
-#include "CodeTable.h"
+#include "store/CodeTable.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TestSupport.h"
-#include "Unit_main.h"
+#include "app/Unit_main.h"
 
 #include <QTemporaryDir>
 

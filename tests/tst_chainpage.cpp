@@ -1,8 +1,8 @@
-#include "AdoQuery.h"
-#include "Application.h"
-#include "TickTimer.h"
-#include "VornTimeBox.h"
 #include "WindowFixture.h"
+#include "app/Application.h"
+#include "common/TickTimer.h"
+#include "common/VornTimeBox.h"
+#include "store/AdoQuery.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

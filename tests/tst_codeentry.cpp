@@ -1,6 +1,6 @@
-#include "AdoQuery.h"
-#include "Application.h"
 #include "WindowFixture.h"
+#include "app/Application.h"
+#include "store/AdoQuery.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
-#include "AdoConnection.h"
-#include "AdoQuery.h"
-#include "CodeTable.h"
 #include "CodeTableFixture.h"
-#include "DataSource.h"
-#include "StoreError.h"
 #include "TestSupport.h"
-#include "vorndata.h"
+#include "store/AdoConnection.h"
+#include "store/AdoQuery.h"
+#include "store/CodeTable.h"
+#include "store/DataSource.h"
+#include "store/StoreError.h"
+#include "store/vorndata.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>

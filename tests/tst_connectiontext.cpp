@@ -1,5 +1,5 @@
-#include "ConnectionText.h"
-#include "vorndata.h"
+#include "store/ConnectionText.h"
+#include "store/vorndata.h"
 
 #include <QTest>
 

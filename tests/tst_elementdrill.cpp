@@ -1,9 +1,9 @@
-#include "AdoQuery.h"
-#include "Application.h"
-#include "DataSource.h"
-#include "Random.h"
-#include "RandomCode.h"
 #include "WindowFixture.h"
+#include "app/Application.h"
+#include "common/Random.h"
+#include "common/RandomCode.h"
+#include "store/AdoQuery.h"
+#include "store/DataSource.h"
 
 #include <QHash>
 #include <QLabel>

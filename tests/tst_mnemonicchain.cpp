@@ -1,4 +1,4 @@
-#include "MnemonicChain.h"
+#include "pages/MnemonicChain.h"
 
 #include <QMap>
 #include <QTest>

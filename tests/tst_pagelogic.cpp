@@ -1,11 +1,11 @@
 // The pages' work on the code table, without a window.
-#include "AdoQuery.h"
-#include "CodeEntry.h"
 #include "CodeTableFixture.h"
-#include "ElementDrill.h"
-#include "Random.h"
-#include "StoredWords.h"
 #include "TestSupport.h"
+#include "common/Random.h"
+#include "pages/CodeEntry.h"
+#include "pages/ElementDrill.h"
+#include "pages/StoredWords.h"
+#include "store/AdoQuery.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "QtTranslation.h"
+#include "common/QtTranslation.h"
 
 #include <QApplication>
 #include <QLocale>

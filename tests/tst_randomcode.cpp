@@ -1,5 +1,5 @@
-#include "Random.h"
-#include "RandomCode.h"
+#include "common/Random.h"
+#include "common/RandomCode.h"
 
 #include <QHash>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "Random.h"
-#include "RandomCode.h"
-#include "RecallDrill.h"
+#include "common/Random.h"
+#include "common/RandomCode.h"
+#include "pages/RecallDrill.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,11 +1,11 @@
-#include "Application.h"
-#include "Random.h"
-#include "RandomCode.h"
-#include "RecallDrill.h"
-#include "StrictToInt.h"
-#include "TickTimer.h"
-#include "VornTimeBox.h"
 #include "WindowFixture.h"
+#include "app/Application.h"
+#include "common/Random.h"
+#include "common/RandomCode.h"
+#include "common/StrictToInt.h"
+#include "common/TickTimer.h"
+#include "common/VornTimeBox.h"
+#include "pages/RecallDrill.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,5 +1,5 @@
-#include "ModalBox.h"
-#include "ShellOpen.h"
+#include "common/ModalBox.h"
+#include "common/ShellOpen.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "ModalBox.h"
-#include "ShowNotice.h"
+#include "common/ModalBox.h"
+#include "common/ShowNotice.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "SingleLinePaste.h"
-#include "SingleLineValidator.h"
+#include "common/SingleLinePaste.h"
+#include "common/SingleLineValidator.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "TickTimer.h"
+#include "common/TickTimer.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "AdoConnection.h"
-#include "AdoQuery.h"
 #include "TestSupport.h"
-#include "vorndata.h"
+#include "store/AdoConnection.h"
+#include "store/AdoQuery.h"
+#include "store/vorndata.h"
 
 #include <QFile>
 #include <QFileInfo>

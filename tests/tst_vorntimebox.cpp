@@ -1,5 +1,5 @@
-#include "TickTimer.h"
-#include "VornTimeBox.h"
+#include "common/TickTimer.h"
+#include "common/VornTimeBox.h"
 
 #include <QFocusEvent>
 #include <QTest>

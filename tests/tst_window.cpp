@@ -1,14 +1,14 @@
-#include "AdoQuery.h"
-#include "Application.h"
-#include "CodeTable.h"
-#include "DataSource.h"
-#include "FailureReport.h"
-#include "StoreError.h"
 #include "TestSupport.h"
-#include "TickTimer.h"
-#include "Unit_main.h"
 #include "WindowFixture.h"
-#include "vorndata.h"
+#include "app/Application.h"
+#include "app/Unit_main.h"
+#include "common/FailureReport.h"
+#include "common/TickTimer.h"
+#include "store/AdoQuery.h"
+#include "store/CodeTable.h"
+#include "store/DataSource.h"
+#include "store/StoreError.h"
+#include "store/vorndata.h"
 
 #include <QAccessible>
 #include <QFile>

@@ -2,10 +2,10 @@
 // write it prints what it is about to write ("T"), after the write returns it acknowledges it
 // ("A"); the crash test kills it at random moments and checks every acknowledged write.
 
-#include "AdoConnection.h"
-#include "AdoQuery.h"
-#include "CodeEntry.h"
-#include "CodeTable.h"
+#include "pages/CodeEntry.h"
+#include "store/AdoConnection.h"
+#include "store/AdoQuery.h"
+#include "store/CodeTable.h"
 
 #include <QCoreApplication>
 

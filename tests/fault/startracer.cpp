@@ -3,11 +3,11 @@
 // file. The start race test runs several at once on a folder without a database; the exit
 // status says how far it got (0: its row is in the file).
 
-#include "AdoConnection.h"
-#include "AdoQuery.h"
-#include "CodeTable.h"
-#include "StoreError.h"
-#include "vorndata.h"
+#include "store/AdoConnection.h"
+#include "store/AdoQuery.h"
+#include "store/CodeTable.h"
+#include "store/StoreError.h"
+#include "store/vorndata.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,8 +1,8 @@
-#include "AdoQuery.h"
-#include "Application.h"
-#include "SqliteConnection.h"
-#include "TrimText.h"
 #include "WindowFixture.h"
+#include "app/Application.h"
+#include "common/TrimText.h"
+#include "store/AdoQuery.h"
+#include "store/SqliteConnection.h"
 
 #include <QDir>
 #include <QFile>

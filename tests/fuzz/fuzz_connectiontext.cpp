@@ -1,5 +1,5 @@
-#include "ConnectionText.h"
 #include "FuzzText.h"
+#include "store/ConnectionText.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

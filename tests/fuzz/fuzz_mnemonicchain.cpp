@@ -1,5 +1,5 @@
 #include "FuzzText.h"
-#include "MnemonicChain.h"
+#include "pages/MnemonicChain.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

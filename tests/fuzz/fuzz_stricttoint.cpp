@@ -1,5 +1,5 @@
 #include "FuzzText.h"
-#include "StrictToInt.h"
+#include "common/StrictToInt.h"
 
 #include <QByteArray>
 
