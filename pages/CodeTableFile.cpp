@@ -170,8 +170,8 @@ private:
                 ++m_at;
                 break;
             }
-            if (c == u'\n' || (c == u'\r' && !(m_at + 1 < m_text.size() &&
-                                               m_text.at(m_at + 1) == u'\n')))
+            if (c == u'\n' ||
+                (c == u'\r' && !(m_at + 1 < m_text.size() && m_text.at(m_at + 1) == u'\n')))
                 ++m_line;
             value.append(c);
             ++m_at;
@@ -275,13 +275,12 @@ QString csvField(const QString& value, bool isFirstField)
     bool quote = value.contains(u',') || value.contains(u'"') || value.contains(u'\n') ||
                  value.contains(u'\r');
     if (!value.isEmpty())
-        quote = quote || isBlankOrControlForCsv(value.front()) ||
-                isBlankOrControlForCsv(value.back());
+        quote =
+            quote || isBlankOrControlForCsv(value.front()) || isBlankOrControlForCsv(value.back());
     if (isFirstField)
         quote = quote || value.startsWith(u'#') ||
-                std::any_of(value.cbegin(), value.cend(), [](QChar c) {
-                    return isExplicitSeparator(c) || isBlank(c, kUnknown);
-                });
+                std::any_of(value.cbegin(), value.cend(),
+                            [](QChar c) { return isExplicitSeparator(c) || isBlank(c, kUnknown); });
     if (!quote)
         return value;
     QString quoted = value;
@@ -331,7 +330,8 @@ CodeTableFile readCodeTableText(const QString& text)
         if (record.kind == Record::UnclosedQuote) {
             first = false;
             file.badLines.append(
-                {record.line, QStringLiteral("引号没有配对：这一行的引号直到文件末尾都没有结束。")});
+                {record.line,
+                 QStringLiteral("引号没有配对：这一行的引号直到文件末尾都没有结束。")});
             continue;
         }
         dropTrailingEmptyFields(record.fields);
@@ -348,17 +348,18 @@ CodeTableFile readCodeTableText(const QString& text)
                 continue;
             }
             file.badLines.append(
-                {record.line,
-                 code.isEmpty()
-                     ? QStringLiteral("没有数字：这一行的第一项是空的。")
-                     : QStringLiteral("“%1”不是 0–9、00–99 这 110 个数字之一。").arg(shortened(code))});
+                {record.line, code.isEmpty()
+                                  ? QStringLiteral("没有数字：这一行的第一项是空的。")
+                                  : QStringLiteral("“%1”不是 0–9、00–99 这 110 个数字之一。")
+                                        .arg(shortened(code))});
             continue;
         }
         QStringList words = record.fields.mid(1);
         if (words.size() > 5) {
             file.badLines.append(
-                {record.line,
-                 QStringLiteral("数字“%1”后面有 %2 个记法，最多只能有五个。").arg(code).arg(words.size())});
+                {record.line, QStringLiteral("数字“%1”后面有 %2 个记法，最多只能有五个。")
+                                  .arg(code)
+                                  .arg(words.size())});
             continue;
         }
         while (words.size() < 5)
@@ -418,8 +419,7 @@ QByteArray codeTableCsv(const QList<QStringList>& rows)
         order[i] = i;
     const auto rank = [&rows](qsizetype i) {
         const int code = codeOrder(trimText(rows.at(i).value(0)));
-        return code >= 0 ? std::pair<int, qsizetype>(code, -i)
-                         : std::pair<int, qsizetype>(110, i);
+        return code >= 0 ? std::pair<int, qsizetype>(code, -i) : std::pair<int, qsizetype>(110, i);
     };
     std::sort(order.begin(), order.end(),
               [&rank](qsizetype a, qsizetype b) { return rank(a) < rank(b); });

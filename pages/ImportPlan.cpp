@@ -38,9 +38,10 @@ ImportPlan planImport(const QList<CodeTableLine>& lines, const QList<QStringList
         firstRowOf.insert(trimText(stored.at(row).value(Code)), row);
 
     QList<CodeTableLine> byCode = lines;
-    std::stable_sort(byCode.begin(), byCode.end(), [](const CodeTableLine& a, const CodeTableLine& b) {
-        return codeOrder(a.code) < codeOrder(b.code);
-    });
+    std::stable_sort(byCode.begin(), byCode.end(),
+                     [](const CodeTableLine& a, const CodeTableLine& b) {
+                         return codeOrder(a.code) < codeOrder(b.code);
+                     });
     ImportPlan plan;
     for (const CodeTableLine& line : std::as_const(byCode)) {
         const auto found = firstRowOf.constFind(line.code);

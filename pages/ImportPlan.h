@@ -20,8 +20,8 @@ struct ImportChange {
 };
 
 struct ImportPlan {
-    QList<CodeTableLine> added;   // codes the table does not hold, in code order
-    QList<ImportChange> changed;  // in code order
+    QList<CodeTableLine> added;  // codes the table does not hold, in code order
+    QList<ImportChange> changed; // in code order
     QList<CodeTableLine> unchanged;
 };
 

@@ -368,9 +368,8 @@ void AdoQuery::writeBatch(const QList<RowRewrite>& rewrites, const QList<QString
         const bool fits =
             rewrite.row >= 0 && rewrite.row < int(m_rows.size()) &&
             rewrite.columns.size() == rewrite.values.size() &&
-            std::all_of(rewrite.columns.cbegin(), rewrite.columns.cend(), [this](int column) {
-                return column >= 0 && column < m_fieldNames.size();
-            });
+            std::all_of(rewrite.columns.cbegin(), rewrite.columns.cend(),
+                        [this](int column) { return column >= 0 && column < m_fieldNames.size(); });
         if (!fits)
             throw StoreError(tr("要改写的记录或字段超出范围。"));
     }
@@ -392,9 +391,8 @@ void AdoQuery::writeBatch(const QList<RowRewrite>& rewrites, const QList<QString
         if (!onFile)
             throw StoreError(tr("无法保存导入的码表：数字“%1”的记录在数据库文件里已经不存在。")
                                  .arg(row.values.value(0).trimmed()));
-        if (std::any_of(rewrite.columns.cbegin(), rewrite.columns.cend(), [&](int column) {
-                return onFile->at(column) != row.values.at(column);
-            })) {
+        if (std::any_of(rewrite.columns.cbegin(), rewrite.columns.cend(),
+                        [&](int column) { return onFile->at(column) != row.values.at(column); })) {
             changedElsewhere.append(rewrite.row);
             onFileValues.append(*onFile);
         }

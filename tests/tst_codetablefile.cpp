@@ -101,8 +101,9 @@ void TestCodeTableFile::readsSmallFiles_data()
     const QString chinese = "11,雨衣,衣衫\n12\t婴儿\n";
     QTest::addRow("UTF-8") << utf8("11,雨衣,衣衫\n12,婴儿") << "UTF-8" << 0
                            << QStringList{"1|11|雨衣|衣衫", "2|12|婴儿"};
-    QTest::addRow("UTF-8 with BOM") << utf8("\xEF\xBB\xBF" "11,雨衣") << "UTF-8" << 0
-                                    << QStringList{"1|11|雨衣"};
+    QTest::addRow("UTF-8 with BOM") << utf8("\xEF\xBB\xBF"
+                                            "11,雨衣")
+                                    << "UTF-8" << 0 << QStringList{"1|11|雨衣"};
     QTest::addRow("UTF-16 LE") << encoded(QStringConverter::Utf16LE, chinese) << "UTF-16" << 0
                                << QStringList{"1|11|雨衣|衣衫", "2|12|婴儿"};
     QTest::addRow("UTF-16 BE") << encoded(QStringConverter::Utf16BE, chinese) << "UTF-16" << 0
@@ -126,25 +127,23 @@ void TestCodeTableFile::readsSmallFiles_data()
         << utf8("# 我的码表\n\ncode word\n7 锄头") << "UTF-8" << 3 << QStringList{"4|7|锄头"};
     QTest::addRow("7 and 07 are different codes")
         << utf8("7,锄头\n07,令旗") << "UTF-8" << 0 << QStringList{"1|7|锄头", "2|07|令旗"};
-    QTest::addRow("quotes")
-        << utf8(R"("11","雨,衣","说""好""")") << "UTF-8" << 0
-        << QStringList{R"(1|11|雨,衣|说"好")"};
+    QTest::addRow("quotes") << utf8(R"("11","雨,衣","说""好""")") << "UTF-8" << 0
+                            << QStringList{R"(1|11|雨,衣|说"好")"};
     QTest::addRow("quoted blanks are kept, unquoted ones are not")
         << utf8("11, \" 雨衣 \" , 衣衫 ") << "UTF-8" << 0 << QStringList{"1|11| 雨衣 |衣衫"};
     QTest::addRow("quoted words with blank separators")
         << utf8("11 \"rain coat\" 衣衫") << "UTF-8" << 0 << QStringList{"1|11|rain coat|衣衫"};
-    QTest::addRow("line break inside quotes")
-        << utf8("11,\"雨\r\n衣\"\n12,婴儿") << "UTF-8" << 0
-        << QStringList{"1|11|雨\r\n衣", "3|12|婴儿"};
+    QTest::addRow("line break inside quotes") << utf8("11,\"雨\r\n衣\"\n12,婴儿") << "UTF-8" << 0
+                                              << QStringList{"1|11|雨\r\n衣", "3|12|婴儿"};
     QTest::addRow("empty words between others")
         << utf8("11,,衣衫,,,") << "UTF-8" << 0 << QStringList{"1|11||衣衫"};
     QTest::addRow("comments, empty lines, spreadsheet padding")
         << utf8("# 码表\n\n   \n7,锄头,,,,,,\n,,,,,\n  # 注释\n8,葫芦") << "UTF-8" << 0
         << QStringList{"4|7|锄头", "7|8|葫芦"};
-    QTest::addRow("old Mac line ends") << utf8("7,锄头\r8,葫芦\r") << "UTF-8" << 0
-                                       << QStringList{"1|7|锄头", "2|8|葫芦"};
-    QTest::addRow("blanks around the code") << utf8(" 7 ,锄头") << "UTF-8" << 0
-                                            << QStringList{"1|7|锄头"};
+    QTest::addRow("old Mac line ends")
+        << utf8("7,锄头\r8,葫芦\r") << "UTF-8" << 0 << QStringList{"1|7|锄头", "2|8|葫芦"};
+    QTest::addRow("blanks around the code")
+        << utf8(" 7 ,锄头") << "UTF-8" << 0 << QStringList{"1|7|锄头"};
     QTest::addRow("code alone") << utf8("7\n") << "UTF-8" << 0 << QStringList{"1|7|"};
     QTest::addRow("text after a closing quote is kept")
         << utf8("7,\"锄\"头,旗") << "UTF-8" << 0 << QStringList{"1|7|锄头|旗"};
@@ -218,12 +217,13 @@ void TestCodeTableFile::refusesWholeFiles_data()
     QByteArray full = line;
     full += "#" + QByteArray(kMaxCodeTableFileBytes - line.size() - 2, 'x') + "\n";
     QTest::addRow("exactly 1 MiB") << full << "";
-    QTest::addRow("over 1 MiB") << full + "\n" << "1 MiB";
+    QTest::addRow("over 1 MiB") << full + "\n"
+                                << "1 MiB";
     QTest::addRow("NUL byte") << utf8("7,锄头\n") + QByteArray(1, '\0') << "空字节";
     QTest::addRow("UTF-16 without BOM")
         << encoded(QStringConverter::Utf16LE, "7,锄头").mid(2) << "空字节";
-    QTest::addRow("NUL in UTF-16") << encoded(QStringConverter::Utf16LE, QString("7,a") + QChar(0))
-                                   << "空字节";
+    QTest::addRow("NUL in UTF-16")
+        << encoded(QStringConverter::Utf16LE, QString("7,a") + QChar(0)) << "空字节";
     QTest::addRow("empty") << QByteArray() << "没有一行";
     QTest::addRow("header only") << utf8("数字,记法1\n") << "第 1 行是标题";
     QTest::addRow("bad lines only, each named")
@@ -267,14 +267,11 @@ void TestCodeTableFile::refusesUnreadableFiles()
 
 void TestCodeTableFile::writesCsvInCodeOrder()
 {
-    const QList<QStringList> rows{{"abc", "x", "", "", "", ""},
-                                  {"11", "雨衣", "雨,衣", "说\"好\"", " 前后 ", ""},
-                                  {"07", "令旗", "", "", "", ""},
-                                  {"7 ", "锄头", "", "", "", ""},
-                                  {"11", "第二行", "", "", "", ""},
-                                  {"0", "#号", "", "", "", ""},
-                                  {"#", "", "", "", "", ""},
-                                  {"1", "一"}};
+    const QList<QStringList> rows{
+        {"abc", "x", "", "", "", ""},     {"11", "雨衣", "雨,衣", "说\"好\"", " 前后 ", ""},
+        {"07", "令旗", "", "", "", ""},   {"7 ", "锄头", "", "", "", ""},
+        {"11", "第二行", "", "", "", ""}, {"0", "#号", "", "", "", ""},
+        {"#", "", "", "", "", ""},        {"1", "一"}};
     const QByteArray expected = "\xEF\xBB\xBF"
                                 "数字,记法1,记法2,记法3,记法4,记法5\r\n"
                                 "0,#号,,,,\r\n"
@@ -293,7 +290,8 @@ void TestCodeTableFile::roundTripGivesTheRowsBack_data()
     QTest::addColumn<QStringList>("words");
     QTest::addRow("plain") << QStringList{"雨衣", "衣衫", "", "", ""};
     QTest::addRow("commas and quotes") << QStringList{"雨,衣", "\"引号\"", "a\"b", ",", "\""};
-    QTest::addRow("blanks at either end") << QStringList{" 雨衣", "衣衫 ", "  ", "\t制表", "　全角"};
+    QTest::addRow("blanks at either end")
+        << QStringList{" 雨衣", "衣衫 ", "  ", "\t制表", "　全角"};
     QTest::addRow("Chinese punctuation") << QStringList{"雨衣，衣衫", "「书」", "。", "；", "＝"};
     QTest::addRow("separators of other lines") << QStringList{"a;b", "a=b", "a b", "a\tb", "#"};
     QTest::addRow("line breaks") << QStringList{"雨\n衣", "\r\n", "a\rb", "", "末"};
@@ -339,8 +337,7 @@ void TestCodeTableFile::plansAgainstTheStoredRows_data()
         << utf8("11,第二行") << QStringList{} << QStringList{"0:11:雨衣、衣衫:第二行"}
         << QStringList{};
     QTest::addRow("missing words count as empty")
-        << utf8("11,雨衣") << QStringList{} << QStringList{"0:11:雨衣、衣衫:雨衣"}
-        << QStringList{};
+        << utf8("11,雨衣") << QStringList{} << QStringList{"0:11:雨衣、衣衫:雨衣"} << QStringList{};
     QTest::addRow("blanks at either end change nothing")
         << utf8("11,\" 雨衣\",衣衫 ,,,\n12,婴儿") << QStringList{} << QStringList{}
         << QStringList{"11", "12"};
