@@ -435,16 +435,22 @@ void AdoQuery::writeBatch(const QList<RowRewrite>& rewrites, const QList<QString
     }
     std::vector<Row> added;
     added.reserve(appends.size());
+    QString insertText;
+    qsizetype insertColumns = 0;
     for (const QStringList& values : appends) {
-        QStringList columns;
-        QStringList marks;
-        for (int column = 0; column < values.size(); ++column) {
-            columns.append(quotedName(m_fieldNames.at(column)));
-            marks.append(QStringLiteral("?"));
+        if (values.size() != insertColumns) {
+            QStringList columns;
+            QStringList marks;
+            for (int column = 0; column < values.size(); ++column) {
+                columns.append(quotedName(m_fieldNames.at(column)));
+                marks.append(QStringLiteral("?"));
+            }
+            insertText = QStringLiteral("insert into %1 (%2) values (%3)")
+                             .arg(quotedName(m_table), columns.join(QLatin1Char(',')),
+                                  marks.join(QLatin1Char(',')));
+            insertColumns = values.size();
         }
-        prepare(QStringLiteral("insert into %1 (%2) values (%3)")
-                    .arg(quotedName(m_table), columns.join(QLatin1Char(',')),
-                         marks.join(QLatin1Char(','))));
+        prepare(insertText);
         for (int i = 0; i < values.size(); ++i)
             statement.bindValue(i, values.at(i));
         if (!statement.exec())
