@@ -32,7 +32,6 @@ QTableWidget* readOnlyTable(const QStringList& titles, const QString& accessible
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->verticalHeader()->setVisible(false);
-    table->horizontalHeader()->setStretchLastSection(true);
     // Tab leaves the table instead of walking through its cells.
     table->setTabKeyNavigation(false);
     table->setAccessibleName(accessibleName);
@@ -97,9 +96,12 @@ ImportPreviewDialog::ImportPreviewDialog(const CodeTableFile& file, const Import
                            wordsText(change.newWords)});
     for (const BadLine& bad : file.badLines)
         addRow(m_badLines, {QString::number(bad.line), bad.reason});
-    for (QTableWidget* table : {m_changes, m_badLines})
-        table->resizeColumnsToContents();
-    m_changes->horizontalHeader()->setStretchLastSection(true);
+    // Words and reasons share the width; line numbers and codes take what they need.
+    m_changes->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_changes->horizontalHeader()->setSectionResizeMode(ChangeOld, QHeaderView::Stretch);
+    m_changes->horizontalHeader()->setSectionResizeMode(ChangeNew, QHeaderView::Stretch);
+    m_badLines->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_badLines->horizontalHeader()->setSectionResizeMode(BadLineReason, QHeaderView::Stretch);
 
     m_overwrite->setAccessibleName(m_overwrite->text());
     m_addNewOnly->setAccessibleName(m_addNewOnly->text());

@@ -309,8 +309,11 @@ DecodedText decodeCodeTableBytes(const QByteArray& bytes)
     if (std::optional<QString> text = decodedStrictly(
             QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless), bytes))
         return {*text, QStringLiteral("UTF-8")};
-    // Through ICU, which Qt here is built with; GB18030 is a superset of GBK and GB2312.
+    // Through ICU, which Debian's Qt is built with; GB18030 is a superset of GBK and GB2312. A
+    // Qt without it gives no encoding, and the file is refused rather than read as garbage.
     QStringDecoder gb18030("GB18030");
+    if (!gb18030.isValid())
+        return {};
     return {gb18030.decode(bytes), QStringLiteral("GB18030")};
 }
 
@@ -382,6 +385,10 @@ CodeTableFile readCodeTableBytes(const QByteArray& bytes)
     if (!utf16 && bytes.contains('\0'))
         return refused(binary);
     const DecodedText decoded = decodeCodeTableBytes(bytes);
+    if (decoded.encoding.isEmpty())
+        return refused(
+            QStringLiteral("文件不是 UTF-8 或 UTF-16 编码，而这台电脑上的程序读不了 GB18030 "
+                           "编码。请把文件另存为 UTF-8 后再导入。"));
     if (decoded.text.contains(QChar(0)))
         return refused(binary);
     CodeTableFile file = readCodeTableText(decoded.text);

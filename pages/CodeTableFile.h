@@ -50,7 +50,8 @@ struct DecodedText {
 };
 
 // UTF-8 or UTF-16 by their byte order mark; without one, UTF-8 when the bytes are valid UTF-8,
-// otherwise GB18030 (which also reads GBK, what Chinese spreadsheet programs save).
+// otherwise GB18030 (which also reads GBK, what Chinese spreadsheet programs save). The encoding
+// is empty when the bytes need GB18030 and this Qt cannot decode it.
 DecodedText decodeCodeTableBytes(const QByteArray& bytes);
 
 // Splits decoded text into good rows and bad lines; refuses a text without a single good line.

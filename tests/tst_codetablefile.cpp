@@ -145,6 +145,11 @@ void TestCodeTableFile::readsSmallFiles_data()
     QTest::addRow("blanks around the code")
         << utf8(" 7 ,锄头") << "UTF-8" << 0 << QStringList{"1|7|锄头"};
     QTest::addRow("code alone") << utf8("7\n") << "UTF-8" << 0 << QStringList{"1|7|"};
+    QTest::addRow("the README's example")
+        << utf8("数字,记法1,记法2,记法3,记法4,记法5\n# 空行和 # 开头的行不读\n0,呼啦圈,灵\n"
+                "07,锄头,\"令旗, 小旗\"\n11 雨衣 衣衫\n12=婴儿\n")
+        << "UTF-8" << 1
+        << QStringList{"3|0|呼啦圈|灵", "4|07|锄头|令旗, 小旗", "5|11|雨衣|衣衫", "6|12|婴儿"};
     QTest::addRow("text after a closing quote is kept")
         << utf8("7,\"锄\"头,旗") << "UTF-8" << 0 << QStringList{"1|7|锄头|旗"};
 }
