@@ -85,6 +85,7 @@ public:
             return record;
         }
         char16_t separator = kUnknown;
+        record.fields.reserve(6);
         while (true) {
             const std::optional<QString> field = readField(separator);
             if (!field) {
@@ -357,7 +358,8 @@ CodeTableFile readCodeTableText(const QString& text)
                                         .arg(shortened(code))});
             continue;
         }
-        QStringList words = record.fields.mid(1);
+        record.fields.removeFirst();
+        QStringList words = std::move(record.fields);
         if (words.size() > 5) {
             file.badLines.append(
                 {record.line, QStringLiteral("数字“%1”后面有 %2 个记法，最多只能有五个。")
@@ -367,7 +369,7 @@ CodeTableFile readCodeTableText(const QString& text)
         }
         while (words.size() < 5)
             words.append(QString());
-        good.append({record.line, code, words});
+        good.append({record.line, code, std::move(words)});
     }
     keepLastOfEachCode(file, good);
     if (file.rows.isEmpty())
