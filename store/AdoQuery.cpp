@@ -359,6 +359,134 @@ void AdoQuery::post()
     emit rowWritten(m_current);
 }
 
+void AdoQuery::writeBatch(const QList<RowRewrite>& rewrites, const QList<QStringList>& appends)
+{
+    requireWritable();
+    if (m_editing)
+        throw StoreError(tr("正在修改一条记录，不能同时写入别的记录。"));
+    for (const RowRewrite& rewrite : rewrites) {
+        const bool fits =
+            rewrite.row >= 0 && rewrite.row < int(m_rows.size()) &&
+            rewrite.columns.size() == rewrite.values.size() &&
+            std::all_of(rewrite.columns.cbegin(), rewrite.columns.cend(),
+                        [this](int column) { return column >= 0 && column < m_fieldNames.size(); });
+        if (!fits)
+            throw StoreError(tr("要改写的记录或字段超出范围。"));
+    }
+    for (const QStringList& values : appends) {
+        if (values.isEmpty() || values.size() > m_fieldNames.size())
+            throw StoreError(tr("新记录应有 1 到 %1 个值，却给了 %2 个。")
+                                 .arg(m_fieldNames.size())
+                                 .arg(values.size()));
+    }
+
+    const QString whatFails = tr("无法保存导入的码表");
+    WriteTransaction transaction(m_connection->database(), whatFails);
+    // Everything is checked before anything is written, so that a refusal leaves the file alone.
+    QList<int> changedElsewhere;
+    QList<QStringList> onFileValues;
+    for (const RowRewrite& rewrite : rewrites) {
+        const Row& row = m_rows[rewrite.row];
+        const std::optional<QStringList> onFile = storedValues(row.rowid);
+        if (!onFile)
+            throw StoreError(tr("无法保存导入的码表：数字“%1”的记录在数据库文件里已经不存在。")
+                                 .arg(row.values.value(0).trimmed()));
+        if (std::any_of(rewrite.columns.cbegin(), rewrite.columns.cend(),
+                        [&](int column) { return onFile->at(column) != row.values.at(column); })) {
+            changedElsewhere.append(rewrite.row);
+            onFileValues.append(*onFile);
+        }
+    }
+    if (!changedElsewhere.isEmpty()) {
+        QStringList codes;
+        for (int i = 0; i < changedElsewhere.size(); ++i) {
+            Row& row = m_rows[changedElsewhere.at(i)];
+            row.values = onFileValues.at(i);
+            codes.append(row.values.value(0).trimmed());
+            emit rowWritten(changedElsewhere.at(i));
+        }
+        forgetLookups();
+        throw StoreError(tr("无法保存导入的码表：另一个程序刚刚改过数字 %1，什么都没有写入。"
+                            "现在显示的是文件里的内容，请核对后再导入。")
+                             .arg(codes.join(QStringLiteral("、"))));
+    }
+
+    // Rows of one batch mostly share their columns; each statement is prepared once for them.
+    QSqlQuery statement(m_connection->database());
+    QString prepared;
+    const auto prepare = [&](const QString& text) {
+        if (text == prepared)
+            return;
+        if (!statement.prepare(text))
+            throw StoreError(describeFailure(whatFails, statement.lastError()));
+        prepared = text;
+    };
+    for (const RowRewrite& rewrite : rewrites) {
+        QStringList assignments;
+        for (int column : rewrite.columns)
+            assignments.append(quotedName(m_fieldNames.at(column)) + QStringLiteral("=?"));
+        prepare(QStringLiteral("update %1 set %2 where rowid=?")
+                    .arg(quotedName(m_table), assignments.join(QLatin1Char(','))));
+        for (int i = 0; i < rewrite.values.size(); ++i)
+            statement.bindValue(i, rewrite.values.at(i));
+        statement.bindValue(int(rewrite.values.size()), m_rows[rewrite.row].rowid);
+        if (!statement.exec())
+            throw StoreError(describeFailure(whatFails, statement.lastError()));
+    }
+    std::vector<Row> added;
+    added.reserve(appends.size());
+    QString insertText;
+    qsizetype insertColumns = 0;
+    for (const QStringList& values : appends) {
+        if (values.size() != insertColumns) {
+            QStringList columns;
+            QStringList marks;
+            for (int column = 0; column < values.size(); ++column) {
+                columns.append(quotedName(m_fieldNames.at(column)));
+                marks.append(QStringLiteral("?"));
+            }
+            insertText = QStringLiteral("insert into %1 (%2) values (%3)")
+                             .arg(quotedName(m_table), columns.join(QLatin1Char(',')),
+                                  marks.join(QLatin1Char(',')));
+            insertColumns = values.size();
+        }
+        prepare(insertText);
+        for (int i = 0; i < values.size(); ++i)
+            statement.bindValue(i, values.at(i));
+        if (!statement.exec())
+            throw StoreError(describeFailure(whatFails, statement.lastError()));
+        const qlonglong rowid = statement.lastInsertId().toLongLong();
+        // Fields beyond the given values get the file's defaults, read back within the
+        // transaction.
+        std::optional<QStringList> stored =
+            values.size() == m_fieldNames.size() ? values : storedValues(rowid);
+        if (!stored)
+            throw StoreError(tr("无法保存导入的码表：新记录无法从数据库文件读回。"));
+        added.push_back(Row{rowid, std::move(*stored)});
+    }
+    statement.finish();
+    transaction.commit();
+
+    for (const RowRewrite& rewrite : rewrites) {
+        Row& row = m_rows[rewrite.row];
+        for (int i = 0; i < rewrite.columns.size(); ++i)
+            row.values[rewrite.columns.at(i)] = rewrite.values.at(i);
+        if (rewrite.columns.contains(m_lookupColumn))
+            forgetLookups();
+        emit rowWritten(rewrite.row);
+    }
+    for (Row& row : added) {
+        const int position = int(m_rows.size());
+        emit aboutToAppend(position);
+        if (m_lookupColumn >= 0 && !m_firstRowOf.contains(row.values.at(m_lookupColumn)))
+            m_firstRowOf.insert(row.values.at(m_lookupColumn), position);
+        m_rows.push_back(std::move(row));
+        emit appended(position);
+    }
+    if (m_current < 0 && !m_rows.empty())
+        setCurrent(0);
+}
+
 void AdoQuery::cancel()
 {
     m_editing = false;

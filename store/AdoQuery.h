@@ -44,6 +44,19 @@ public:
     void cancel();
     bool editing() const { return m_editing; }
 
+    // A rewrite of some fields of one row (0-based), given by field position.
+    struct RowRewrite {
+        int row = 0;
+        QList<int> columns;
+        QStringList values; // one for each of `columns`
+    };
+    // Rewrites rows and appends new ones in one transaction: all of it reaches the file, or none
+    // of it and the data set stays as it was. As with post, a rewrite of a row whose rewritten
+    // fields another program changed since they were read refuses the whole batch, and those
+    // rows are read again from the file for the user to see. The current record stays where it
+    // is, or becomes the first one in an empty data set.
+    void writeBatch(const QList<RowRewrite>& rewrites, const QList<QStringList>& appends);
+
     QString fieldByName(const QString& fieldName) const;
     int fieldCount() const;
     QString field(int position) const;
