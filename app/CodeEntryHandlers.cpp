@@ -4,19 +4,26 @@
 
 #include "ui_CodeEntryPage.h"
 
+#include "app/CodeTableTransfer.h"
 #include "common/FailureReport.h"
+#include "common/FileChooser.h"
 #include "common/ShowNotice.h"
 #include "common/SingleLineValidator.h"
 #include "pages/CodeEntry.h"
 #include "store/AdoQuery.h"
 #include "store/DataSource.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStandardPaths>
 
 #include <algorithm>
 
 namespace {
+const QString kTableFiles = QStringLiteral("码表文件 (*.csv *.txt);;所有文件 (*)");
+
 // Where the grid sits: along the whole bottom edge of its page, at this height.
 constexpr int kGridHeight = 241;
 // The least room between the entry buttons and the grid in a window shorter than the layout.
@@ -29,6 +36,8 @@ void TForm_main::buildCodeEntryPage()
     m_entryPage->setupUi(pageWidget(CodeEntry));
     connectClick(m_entryPage->Button1, &TForm_main::Button1Click);
     connectClick(m_entryPage->Button2, &TForm_main::Button2Click);
+    connectClick(m_entryPage->ImportButton, &TForm_main::importCodeTable);
+    connectClick(m_entryPage->ExportButton, &TForm_main::exportCodeTable);
     setUpGrid();
 }
 
@@ -130,4 +139,29 @@ void TForm_main::DBGrid1CellClick(const QModelIndex&)
     const QList<QLineEdit*> boxes = entryBoxes();
     for (int i = 0; i < boxes.size(); ++i)
         setStoredText(boxes[i], row.at(i));
+}
+
+void TForm_main::importCodeTable(QObject*)
+{
+    if (m_transferFolder.isEmpty())
+        m_transferFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = chooseFile(
+        this, {FileChoice::Open, QStringLiteral("导入码表"), m_transferFolder}, kTableFiles);
+    if (path.isEmpty())
+        return;
+    m_transferFolder = QFileInfo(path).absolutePath();
+    importCodeTableFile(this, *ADOQuery1, path);
+}
+
+void TForm_main::exportCodeTable(QObject*)
+{
+    if (m_transferFolder.isEmpty())
+        m_transferFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suggested = QDir(m_transferFolder).filePath(QStringLiteral("码表.csv"));
+    const QString path =
+        chooseFile(this, {FileChoice::Save, QStringLiteral("导出码表"), suggested}, kTableFiles);
+    if (path.isEmpty())
+        return;
+    m_transferFolder = QFileInfo(path).absolutePath();
+    exportCodeTableFile(*ADOQuery1, path);
 }

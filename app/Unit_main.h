@@ -73,6 +73,8 @@ public:
     void Button1Click(QObject* Sender);               // "新建": add a code and its words
     void Button2Click(QObject* Sender);               // "修改": rewrite a stored code's words
     void DBGrid1CellClick(const QModelIndex& Column); // grid: load the row into the boxes
+    void importCodeTable(QObject* Sender);            // "导入…": codes and words from a file
+    void exportCodeTable(QObject* Sender);            // "导出…": the code table as CSV
 
     // Element drill page
     void Button3Click(QObject* Sender);  // " 随机", left: draw a code
@@ -135,6 +137,8 @@ private:
     std::unique_ptr<Ui::RecallDrillPage> m_recallPage;
     std::unique_ptr<Ui::ChainPage> m_chainPage;
     QString m_dataFolder;
+    // Where the last import or export was, for the next file dialog to start at.
+    QString m_transferFolder;
     bool m_startedUp = false;
     // The seconds text last reported as no integer during a run; it is not reported again at
     // every tick while it stays as it is.

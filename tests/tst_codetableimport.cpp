@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 #include "app/CodeTableTransfer.h"
 #include "app/ImportPreviewDialog.h"
+#include "common/FileChooser.h"
 #include "pages/CodeTableFile.h"
 #include "pages/ImportPlan.h"
 #include "store/AdoConnection.h"
@@ -10,6 +11,7 @@
 #include "store/StoreError.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -109,6 +111,7 @@ private slots:
     void exportWritesEveryRowAndReplacesTheFile();
     void exportedFileImportsBackUnchanged();
     void gridShowsImportedRows();
+    void exportButtonWritesTheChosenFile();
 
 private:
     void start();
@@ -424,12 +427,51 @@ void TestCodeTableImport::gridShowsImportedRows()
     WindowFixture f;
     const QString path = writeTextFile("码表.csv", "7,锄头\n8,葫芦,眼镜\n");
     PreviewAnswers answers(Answer::Overwrite);
-    QVERIFY(importCodeTableFile(&f.window(), *f.window().ADOQuery1, path));
+    QList<FileRequest> asked;
+    setFileChooserInterceptor([&](const FileRequest& request) {
+        asked.append(request);
+        return path;
+    });
+    f.click(Control::kEntryPage);
+    f.click("ImportButton");
+    setFileChooserInterceptor({});
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().choice, FileChoice::Open);
     QAbstractItemModel* grid = f.window().DataSource1;
     QCOMPARE(grid->rowCount(), 2);
     QCOMPARE(grid->data(grid->index(1, Word2)).toString(), QString("眼镜"));
     QCOMPARE(f.boxes().boxes().size(), 1);
     QCOMPARE(rowsInFile(f.databasePath()).size(), 2);
+}
+
+// The export button writes where the user chose, and starts the next dialog in that folder; a
+// cancelled dialog writes and shows nothing.
+void TestCodeTableImport::exportButtonWritesTheChosenFile()
+{
+    WindowFixture f;
+    f.enterRow({"11", "雨衣", "", "", "", ""});
+    const QString path = QDir(f.folder()).filePath("导出的码表.csv");
+    QList<FileRequest> asked;
+    QString answer;
+    setFileChooserInterceptor([&](const FileRequest& request) {
+        asked.append(request);
+        return answer;
+    });
+    f.click("ExportButton");
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(f.boxes().boxes().isEmpty());
+
+    answer = path;
+    f.click("ExportButton");
+    f.click("ExportButton");
+    setFileChooserInterceptor({});
+    QCOMPARE(asked.size(), 3);
+    QCOMPARE(asked.at(0).choice, FileChoice::Save);
+    QVERIFY(asked.at(0).suggested.endsWith("码表.csv"));
+    QCOMPARE(asked.at(2).suggested, QDir(f.folder()).filePath("码表.csv"));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().contains("11,雨衣"));
 }
 
 QTEST_MAIN(TestCodeTableImport)

@@ -176,8 +176,10 @@ void TestWindow::pageTabOrders_data()
 {
     QTest::addColumn<QString>("toolbarButton");
     QTest::addColumn<QStringList>("order");
-    QTest::addRow("code entry") << "BitBtn1" << QStringList{"Edit1", "Edit2", "Edit3",   "Edit4",
-                                                            "Edit5", "Edit6", "Button1", "Button2"};
+    QTest::addRow("code entry") << "BitBtn1"
+                                << QStringList{"Edit1",        "Edit2",       "Edit3",   "Edit4",
+                                               "Edit5",        "Edit6",       "Button1", "Button2",
+                                               "ImportButton", "ExportButton"};
     QTest::addRow("element drill") << "BitBtn2" << QStringList{"Button3",  "Button4",  "Edit7",
                                                                "Button10", "Button11", "Edit11"};
     QTest::addRow("timed drill") << "BitBtn3"
@@ -224,6 +226,8 @@ void TestWindow::controlsSitWhereTheLayoutPutsThem_data()
     QTest::addRow("Edit6") << "Edit6" << QRect(419, 63, 121, 24) << "";
     QTest::addRow("Button1") << "Button1" << QRect(240, 133, 78, 41) << "新建";
     QTest::addRow("Button2") << "Button2" << QRect(348, 133, 78, 41) << "修改";
+    QTest::addRow("ImportButton") << "ImportButton" << QRect(456, 133, 78, 41) << "导入…";
+    QTest::addRow("ExportButton") << "ExportButton" << QRect(564, 133, 78, 41) << "导出…";
     QTest::addRow("Button3") << "Button3" << QRect(118, 162, 84, 49) << " 随机";
     QTest::addRow("Button4") << "Button4" << QRect(108, 250, 107, 48) << "查看答案";
     QTest::addRow("Edit7") << "Edit7" << QRect(12, 348, 370, 32) << "";
