@@ -108,3 +108,14 @@ void runSql(const QString& databasePath, const QStringList& statements)
         }
     });
 }
+
+QVariant sqlValue(const QString& databasePath, const QString& statement)
+{
+    QVariant value;
+    withDatabase(databasePath, [&](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        if (query.exec(statement) && query.next())
+            value = query.value(0);
+    });
+    return value;
+}
