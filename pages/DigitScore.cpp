@@ -9,10 +9,8 @@ DigitScore scoreDigits(const QString& question, const QString& answer)
         if (c.isSpace())
             continue;
         // A character outside the BMP is one wrong character, never two.
-        const int length = c.isHighSurrogate() && i + 1 < answer.size() &&
-                                   answer[i + 1].isLowSurrogate()
-                               ? 2
-                               : 1;
+        const int length =
+            c.isHighSurrogate() && i + 1 < answer.size() && answer[i + 1].isLowSurrogate() ? 2 : 1;
         if (place < question.size() && c == question[place] && c >= QLatin1Char('0') &&
             c <= QLatin1Char('9'))
             ++score.correct;

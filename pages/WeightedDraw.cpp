@@ -25,7 +25,8 @@ QList<int> drawWeights(const QHash<QString, double>& medianByCode)
         }
         const auto found = medianByCode.constFind(code);
         const double median = found == medianByCode.cend() ? slowest : *found;
-        weights.append(std::max(1, static_cast<int>(std::lround(median / slowest * kSlowestWeight))));
+        weights.append(
+            std::max(1, static_cast<int>(std::lround(median / slowest * kSlowestWeight))));
     }
     return weights;
 }

@@ -240,9 +240,8 @@ bool RecordsStore::migrateFromFirstLayout(QSqlQuery& query)
         if (!query.exec(QString::fromUtf8(statement)))
             return false;
     }
-    return query.exec(QStringLiteral(
-               "insert into code_reveal (code, ms, at)"
-               " select code, ms, at * 1000 from reveals order by rowid")) &&
+    return query.exec(QStringLiteral("insert into code_reveal (code, ms, at)"
+                                     " select code, ms, at * 1000 from reveals order by rowid")) &&
            query.exec(QStringLiteral(
                "insert into run (at, codes, seconds_allowed, seconds_spent, question, answer,"
                " digits_correct, passed)"
@@ -378,13 +377,13 @@ QList<CodeTiming> RecordsStore::codeTimings()
     query.setForwardOnly(true);
     // The window runs over the index in its own order, so no reveal is sorted; only each code's
     // last five leave it.
-    if (!query.exec(QStringLiteral(
-            "select code, ms, total from ("
-            " select code, ms,"
-            "  row_number() over (partition by code order by id desc) as latest,"
-            "  count(*) over (partition by code) as total"
-            " from code_reveal indexed by code_reveal_by_code)"
-            " where latest <= 5 order by code, latest desc")))
+    if (!query.exec(
+            QStringLiteral("select code, ms, total from ("
+                           " select code, ms,"
+                           "  row_number() over (partition by code order by id desc) as latest,"
+                           "  count(*) over (partition by code) as total"
+                           " from code_reveal indexed by code_reveal_by_code)"
+                           " where latest <= 5 order by code, latest desc")))
         return timings;
     while (query.next()) {
         const QString code = query.value(0).toString();
@@ -465,8 +464,7 @@ bool RecordsStore::startNew()
     QString target;
     for (int n = 1;; ++n) {
         const QString suffix = n == 1 ? QString() : QStringLiteral("-%1").arg(n);
-        target = info.dir().filePath(
-            QStringLiteral("records-damaged-%1%2.db").arg(stamp, suffix));
+        target = info.dir().filePath(QStringLiteral("records-damaged-%1%2.db").arg(stamp, suffix));
         if (!QFileInfo::exists(target) && !QFileInfo::exists(target + QStringLiteral("-wal")))
             break;
     }

@@ -273,16 +273,16 @@ void TestRecordsStore::firstLayoutIsMigratedWithItsRows()
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(RecordsStore::fileName());
     const qint64 at = kNoon.toSecsSinceEpoch();
-    runSql(path, {"create table reveals (code text not null, ms integer not null,"
-                  " at integer not null)",
-                  "create table runs (at integer not null, codes integer, seconds integer,"
-                  " question text, answer text, correct integer, passed integer)",
-                  QStringLiteral("insert into reveals values ('07', 1500, %1)").arg(at),
-                  QStringLiteral("insert into reveals values ('07', 2500, %1)").arg(at),
-                  QStringLiteral("insert into reveals values ('7', 800, %1)").arg(at),
-                  QStringLiteral("insert into runs values (%1, 2, 30, '3707', '3717', 3, 0)")
-                      .arg(at),
-                  QStringLiteral("pragma user_version = %1").arg(version)});
+    runSql(path,
+           {"create table reveals (code text not null, ms integer not null,"
+            " at integer not null)",
+            "create table runs (at integer not null, codes integer, seconds integer,"
+            " question text, answer text, correct integer, passed integer)",
+            QStringLiteral("insert into reveals values ('07', 1500, %1)").arg(at),
+            QStringLiteral("insert into reveals values ('07', 2500, %1)").arg(at),
+            QStringLiteral("insert into reveals values ('7', 800, %1)").arg(at),
+            QStringLiteral("insert into runs values (%1, 2, 30, '3707', '3717', 3, 0)").arg(at),
+            QStringLiteral("pragma user_version = %1").arg(version)});
 
     RecordsStore store(dir.path());
     QList<CodeTiming> timings = store.codeTimings();
