@@ -1,5 +1,7 @@
 #include "DigitScore.h"
 
+#include <algorithm>
+
 DigitScore scoreDigits(const QString& question, const QString& answer)
 {
     DigitScore score;
@@ -20,4 +22,9 @@ DigitScore scoreDigits(const QString& question, const QString& answer)
         i += length - 1;
     }
     return score;
+}
+
+double digitsPerMinute(int digitsCorrect, int secondsSpent)
+{
+    return digitsCorrect * 60.0 / std::max(1, secondsSpent);
 }

@@ -25,3 +25,7 @@ struct DigitScore {
 // therefore wrong without shifting the rest, and characters beyond the question's length are
 // wrong too: they count nothing and are marked.
 DigitScore scoreDigits(const QString& question, const QString& answer);
+
+// The pace of a run: the digits recalled right per minute of memorizing, a run counted as one
+// second at least.
+double digitsPerMinute(int digitsCorrect, int secondsSpent);

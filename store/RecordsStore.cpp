@@ -54,6 +54,11 @@ const char* const kSchema[] = {
     " ms integer not null, at integer not null)",
     // The statistics read the last reveals of each code from this index alone.
     "create index code_reveal_by_code on code_reveal (code, id, ms)",
+    // Counting a code's reveals would read all of them each time the statistics are shown.
+    "create table code_summary (code text primary key, reveals integer not null) without rowid",
+    "create trigger code_reveal_counted after insert on code_reveal begin"
+    " insert into code_summary (code, reveals) values (new.code, 1)"
+    " on conflict (code) do update set reveals = reveals + 1; end",
     "create table word_reveal (id integer primary key, word text not null, code text not null,"
     " ms integer not null, at integer not null)",
     "create table run (id integer primary key, at integer not null, codes integer not null,"
@@ -82,6 +87,7 @@ RecordsStore::~RecordsStore()
 
 void RecordsStore::closeFile()
 {
+    m_checked = false;
     m_insertCodeReveal.reset();
     m_insertWordReveal.reset();
     if (QSqlDatabase::contains(m_connectionName))
@@ -104,7 +110,7 @@ bool RecordsStore::openForWriting()
         return false;
     if (QSqlDatabase::contains(m_connectionName) &&
         QSqlDatabase::database(m_connectionName, false).isOpen())
-        return true;
+        return m_checked || checkSoundness();
     return openFile(true) && m_state == State::Ready;
 }
 
@@ -143,16 +149,6 @@ bool RecordsStore::openFile(bool create)
         }
         return m_state != State::Unavailable;
     }
-    if (!query.exec(QStringLiteral("pragma quick_check(1)")) || !query.next() ||
-        query.value(0).toString() != QLatin1String("ok")) {
-        query = QSqlQuery();
-        becomeDamaged(text("记录文件已损坏。"));
-        // A writable connection could still write on closing, when it folds the log into the
-        // file; one that only reads never does.
-        reopenReadOnly();
-        return true;
-    }
-
     // What the file holds decides before anything is written to it, even its log mode.
     if (!query.exec(QStringLiteral("pragma user_version")) || !query.next()) {
         const QSqlError error = query.lastError();
@@ -168,6 +164,10 @@ bool RecordsStore::openFile(bool create)
             tables.append(query.value(0).toString());
     }
     const bool firstLayout = version == 1 || (version == 0 && tables.contains("reveals"));
+    // The full check reads the whole file, so a read alone leaves it to the first write; reads
+    // meet damage in their own pages as errors.
+    if ((create || version != kSchemaVersion) && !checkSoundness())
+        return true;
     if (version > kSchemaVersion) {
         // A later program's file is read as far as its tables agree, and left to that program.
         becomeUnavailable(text("记录文件来自更新版本的程序，不再写入。"));
@@ -196,6 +196,30 @@ bool RecordsStore::openFile(bool create)
         return false;
     }
     return true;
+}
+
+bool RecordsStore::checkSoundness()
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    if (query.exec(QStringLiteral("pragma quick_check(1)")) && query.next() &&
+        query.value(0).toString() == QLatin1String("ok")) {
+        m_checked = true;
+        return true;
+    }
+    query = QSqlQuery();
+    becomeDamaged(text("记录文件已损坏。"));
+    // A writable connection could still write on closing, when it folds the log into the file;
+    // one that only reads never does.
+    reopenReadOnly();
+    return false;
+}
+
+void RecordsStore::readFailed(const QSqlError& error)
+{
+    if (!meansDamage(error) || m_state == State::Damaged)
+        return;
+    becomeDamaged(text("记录文件已损坏。"));
+    reopenReadOnly();
 }
 
 void RecordsStore::reopenReadOnly()
@@ -375,22 +399,21 @@ QList<CodeTiming> RecordsStore::codeTimings()
         return timings;
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
-    // The window runs over the index in its own order, so no reveal is sorted; only each code's
-    // last five leave it.
-    if (!query.exec(
-            QStringLiteral("select code, ms, total from ("
-                           " select code, ms,"
-                           "  row_number() over (partition by code order by id desc) as latest,"
-                           "  count(*) over (partition by code) as total"
-                           " from code_reveal indexed by code_reveal_by_code)"
-                           " where latest <= 5 order by code, latest desc")))
+    // Five index lookups per code: a window over all reveals would sort every one of them.
+    if (!query.exec(QStringLiteral(
+            "select s.code, s.reveals, r.ms from code_summary s join code_reveal r on r.id in"
+            " (select id from code_reveal where code = s.code order by id desc limit 5)"
+            " order by s.code, r.id"))) {
+        readFailed(query.lastError());
         return timings;
+    }
     while (query.next()) {
         const QString code = query.value(0).toString();
         if (timings.isEmpty() || timings.constLast().code != code)
-            timings.append(CodeTiming{code, query.value(2).toInt(), {}});
-        timings.last().lastMilliseconds.append(query.value(1).toLongLong());
+            timings.append(CodeTiming{code, query.value(1).toInt(), {}});
+        timings.last().lastMilliseconds.append(query.value(2).toLongLong());
     }
+    readFailed(query.lastError());
     return timings;
 }
 
@@ -412,14 +435,18 @@ QList<RunSummary> RecordsStore::runsNewestFirst()
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("select at, codes, length(question), digits_correct,"
-                                   " seconds_spent, passed from run order by id desc")))
+                                   " seconds_spent, passed from run order by id desc"))) {
+        readFailed(query.lastError());
         return runs;
+    }
     while (query.next()) {
-        runs.append(RunSummary{QDateTime::fromMSecsSinceEpoch(query.value(0).toLongLong()),
+        // In UTC: turning thousands of times into local time is left to the few rows shown.
+        runs.append(RunSummary{QDateTime::fromMSecsSinceEpoch(query.value(0).toLongLong(), Qt::UTC),
                                query.value(1).toInt(), query.value(2).toInt(),
                                query.value(3).toInt(), query.value(4).toInt(),
                                query.value(5).toInt() != 0});
     }
+    readFailed(query.lastError());
     return runs;
 }
 
@@ -435,7 +462,7 @@ bool RecordsStore::clearRecords()
         return false;
     }
     QSqlQuery query(db);
-    for (const char* table : {"code_reveal", "word_reveal", "run"}) {
+    for (const char* table : {"code_reveal", "code_summary", "word_reveal", "run"}) {
         if (!query.exec(QStringLiteral("delete from ") + QLatin1String(table))) {
             const QSqlError error = query.lastError();
             query = QSqlQuery();

@@ -102,6 +102,8 @@ private:
     bool openFile(bool create);
     QSqlError prepareSchema(QSqlQuery& query, bool firstLayout);
     bool migrateFromFirstLayout(QSqlQuery& query);
+    bool checkSoundness();
+    void readFailed(const QSqlError& error);
     void reopenReadOnly();
     void closeFile();
     bool writeFailed(const QSqlError& error);
@@ -115,6 +117,7 @@ private:
     State m_state = State::Ready;
     QString m_problem;
     QString m_setAsidePath;
+    bool m_checked = false;
     std::optional<bool> m_weightedDraw;
     std::unique_ptr<QSqlQuery> m_insertCodeReveal;
     std::unique_ptr<QSqlQuery> m_insertWordReveal;

@@ -38,6 +38,7 @@ BoxRecorder::BoxRecorder()
 BoxRecorder::~BoxRecorder()
 {
     setModalBoxInterceptor({});
+    setNextModalAnswer(false);
 }
 
 QStringList BoxRecorder::texts() const

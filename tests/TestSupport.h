@@ -19,6 +19,8 @@ public:
     const QList<ModalBoxRequest>& boxes() const { return m_boxes; }
     QStringList texts() const;
     void clear() { m_boxes.clear(); }
+    // The answer to the next question; a question not answered beforehand gets No.
+    void answerNextQuestion(bool yes) { setNextModalAnswer(yes); }
 
 private:
     QList<ModalBoxRequest> m_boxes;
