@@ -1,3 +1,4 @@
+#include "ChartPoints.h"
 #include "DigitScore.h"
 
 #include <QTest>
@@ -10,6 +11,10 @@ class TestDigitScore : public QObject {
 private slots:
     void scoresPlaceByPlace_data();
     void scoresPlaceByPlace();
+    void pace_data();
+    void pace();
+    void chartPointsAverageNeighbours_data();
+    void chartPointsAverageNeighbours();
 };
 
 namespace {
@@ -67,6 +72,47 @@ void TestDigitScore::scoresPlaceByPlace()
     const DigitScore score = scoreDigits(question, answer);
     QCOMPARE(score.correct, correct);
     QCOMPARE(score.wrong, wrong);
+}
+
+void TestDigitScore::pace_data()
+{
+    QTest::addColumn<int>("correct");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<double>("perMinute");
+    QTest::addRow("half a minute") << 10 << 30 << 20.0;
+    QTest::addRow("two minutes") << 40 << 120 << 20.0;
+    QTest::addRow("nothing right") << 0 << 60 << 0.0;
+    QTest::addRow("no time counts as a second") << 4 << 0 << 240.0;
+}
+
+void TestDigitScore::pace()
+{
+    QFETCH(int, correct);
+    QFETCH(int, seconds);
+    QFETCH(double, perMinute);
+    QCOMPARE(digitsPerMinute(correct, seconds), perMinute);
+}
+
+void TestDigitScore::chartPointsAverageNeighbours_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<int>("maxPoints");
+    QTest::addColumn<QList<QPointF>>("points");
+    QTest::addRow("none") << QList<double>{} << 10 << QList<QPointF>{};
+    QTest::addRow("fewer than the most: each run")
+        << QList<double>{5, 7, 9} << 10 << QList<QPointF>{{1, 5}, {2, 7}, {3, 9}};
+    QTest::addRow("pairs") << QList<double>{1, 3, 5, 7} << 2 << QList<QPointF>{{1.5, 2}, {3.5, 6}};
+    QTest::addRow("groups as equal as they can be")
+        << QList<double>{1, 2, 3, 4, 5} << 2 << QList<QPointF>{{1.5, 1.5}, {4, 4}};
+    QTest::addRow("one point for all") << QList<double>{2, 4, 6} << 1 << QList<QPointF>{{2, 4}};
+}
+
+void TestDigitScore::chartPointsAverageNeighbours()
+{
+    QFETCH(QList<double>, values);
+    QFETCH(int, maxPoints);
+    QFETCH(QList<QPointF>, points);
+    QCOMPARE(chartPoints(values, maxPoints), points);
 }
 
 QTEST_GUILESS_MAIN(TestDigitScore)
