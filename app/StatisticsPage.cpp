@@ -23,18 +23,23 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kCellWidth = 46;
-constexpr int kCellHeight = 34;
+// Two lines of the grid's face, whose CJK fallback has tall line spacing, with nothing elided.
+constexpr int kCellHeight = 38;
+constexpr int kGridFontPixels = 12;
 // The page's figures in a smaller face than the window's, so that the 110 codes fit its height.
 constexpr int kFigureFontPixels = 13;
+constexpr int kSlowestPerLine = 5;
+constexpr QSize kSlowestItem(72, 20);
 
-QFont figureFont(const QWidget* widget)
+QFont figureFont(const QWidget* widget, int pixels = kFigureFontPixels)
 {
     QFont font = widget->font();
-    font.setPixelSize(kFigureFontPixels);
+    font.setPixelSize(pixels);
     return font;
 }
 
@@ -57,12 +62,11 @@ StatisticsPage::StatisticsPage(RecordsStore& store, QWidget* parent)
     m_grid->setObjectName(QStringLiteral("CodeGrid"));
     m_grid->setAccessibleName(tr("编码用时"));
     m_grid->setModel(m_timings);
-    m_grid->setFont(figureFont(this));
+    m_grid->setFont(figureFont(this, kGridFontPixels));
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setWordWrap(true);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Each cell shows its own code; the headers would only take room.
     m_grid->horizontalHeader()->hide();
     m_grid->verticalHeader()->hide();
@@ -70,9 +74,13 @@ StatisticsPage::StatisticsPage(RecordsStore& store, QWidget* parent)
     m_grid->verticalHeader()->setDefaultSectionSize(kCellHeight);
     m_grid->horizontalHeader()->setMinimumSectionSize(kCellWidth);
     m_grid->verticalHeader()->setMinimumSectionSize(kCellHeight);
-    const int frame = 2 * m_grid->frameWidth();
-    m_grid->setFixedSize(kCellWidth * m_timings->columnCount() + frame,
-                         kCellHeight * m_timings->rowCount() + frame);
+    m_grid->setTextElideMode(Qt::ElideNone);
+    // The whole grid where the page has room for it; in a shorter window it scrolls rather
+    // than make the window grow.
+    m_grid->setFixedWidth(kCellWidth * m_timings->columnCount() + 2 * m_grid->frameWidth());
+    m_grid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    m_grid->setMinimumHeight(kCellHeight * 6);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     auto* slowestCaption = new QLabel(tr("最慢的编码"), this);
     slowestCaption->setBuddy(m_slowest);
@@ -83,9 +91,14 @@ StatisticsPage::StatisticsPage(RecordsStore& store, QWidget* parent)
     m_slowest->setWrapping(true);
     m_slowest->setResizeMode(QListView::Adjust);
     m_slowest->setUniformItemSizes(true);
-    m_slowest->setGridSize(QSize(84, 22));
-    m_slowest->setFixedHeight(2 * 22 + 2 * m_slowest->frameWidth() + 4);
+    m_slowest->setGridSize(kSlowestItem);
+    // Two lines of five hold the ten slowest codes.
+    const int slowestFrame = 2 * m_slowest->frameWidth() + 4;
+    m_slowest->setMinimumWidth(kSlowestPerLine * kSlowestItem.width() + slowestFrame);
+    m_slowest->setFixedHeight(kSlowestShown / kSlowestPerLine * kSlowestItem.height() +
+                              slowestFrame);
     m_slowest->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_slowest->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     buildChart();
 
@@ -125,11 +138,6 @@ StatisticsPage::StatisticsPage(RecordsStore& store, QWidget* parent)
 
     auto* left = new QVBoxLayout;
     left->addWidget(m_grid);
-    auto* choices = new QHBoxLayout;
-    choices->addWidget(m_weightedDraw);
-    choices->addStretch();
-    choices->addWidget(m_clear);
-    left->addLayout(choices);
     left->addStretch();
 
     auto* right = new QVBoxLayout;
@@ -137,8 +145,13 @@ StatisticsPage::StatisticsPage(RecordsStore& store, QWidget* parent)
     slowestRow->addWidget(slowestCaption, 0, Qt::AlignTop);
     slowestRow->addWidget(m_slowest, 1);
     right->addLayout(slowestRow);
-    right->addWidget(m_chartView, 1);
-    right->addWidget(m_runTable, 1);
+    right->addWidget(m_chartView, 5);
+    right->addWidget(m_runTable, 4);
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(m_weightedDraw);
+    choices->addStretch();
+    choices->addWidget(m_clear);
+    right->addLayout(choices);
 
     auto* columns = new QHBoxLayout;
     columns->addLayout(left);
@@ -157,12 +170,12 @@ StatisticsPage::StatisticsPage(RecordsStore& store, QWidget* parent)
     connect(m_clear, &QPushButton::clicked, this, &StatisticsPage::askToClear);
     connect(m_startNew, &QPushButton::clicked, this, &StatisticsPage::startNewFile);
 
-    setTabOrder(m_grid, m_weightedDraw);
-    setTabOrder(m_weightedDraw, m_clear);
-    setTabOrder(m_clear, m_slowest);
+    setTabOrder(m_grid, m_slowest);
     setTabOrder(m_slowest, m_chartView);
     setTabOrder(m_chartView, m_runTable);
-    setTabOrder(m_runTable, m_startNew);
+    setTabOrder(m_runTable, m_weightedDraw);
+    setTabOrder(m_weightedDraw, m_clear);
+    setTabOrder(m_clear, m_startNew);
 }
 
 void StatisticsPage::buildChart()
@@ -259,8 +272,9 @@ void StatisticsPage::showRunsInChart(const QList<RunSummary>& runsNewestFirst)
     const int runs = static_cast<int>(runsNewestFirst.size());
     m_runAxis->setRange(1, std::max(2, runs));
     m_runAxis->setTickCount(std::min(std::max(2, runs), 6));
-    m_valueAxis->setRange(0, std::max(10.0, highest * 1.1));
-    m_valueAxis->applyNiceNumbers();
+    // Three labels, 0, the middle and the top, are all the chart's height has room for.
+    m_valueAxis->setRange(0, std::max(10.0, std::ceil(highest * 1.1 / 10) * 10));
+    m_valueAxis->setTickCount(3);
 }
 
 void StatisticsPage::showState(int reveals, int runs)
