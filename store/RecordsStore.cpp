@@ -94,10 +94,15 @@ void RecordsStore::closeFile()
         QSqlDatabase::database(m_connectionName, false).close();
 }
 
+bool RecordsStore::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) &&
+           QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
 bool RecordsStore::openForReading()
 {
-    if (QSqlDatabase::contains(m_connectionName) &&
-        QSqlDatabase::database(m_connectionName, false).isOpen())
+    if (isOpen())
         return true;
     if (m_state == State::Unavailable || !QFileInfo::exists(m_path))
         return false;
@@ -108,8 +113,7 @@ bool RecordsStore::openForWriting()
 {
     if (m_state != State::Ready)
         return false;
-    if (QSqlDatabase::contains(m_connectionName) &&
-        QSqlDatabase::database(m_connectionName, false).isOpen())
+    if (isOpen())
         return m_checked || checkSoundness();
     return openFile(true) && m_state == State::Ready;
 }
@@ -166,8 +170,9 @@ bool RecordsStore::openFile(bool create)
     const bool firstLayout = version == 1 || (version == 0 && tables.contains("reveals"));
     // The full check reads the whole file, so a read alone leaves it to the first write; reads
     // meet damage in their own pages as errors.
+    query.finish();
     if ((create || version != kSchemaVersion) && !checkSoundness())
-        return true;
+        return isOpen();
     if (version > kSchemaVersion) {
         // A later program's file is read as far as its tables agree, and left to that program.
         becomeUnavailable(text("记录文件来自更新版本的程序，不再写入。"));
@@ -206,7 +211,14 @@ bool RecordsStore::checkSoundness()
         m_checked = true;
         return true;
     }
+    const QSqlError error = query.lastError();
     query = QSqlQuery();
+    const int code = primaryCode(error);
+    if (code == Busy || code == Locked) {
+        // Another program holds the file for now; the next record tries again.
+        closeFile();
+        return false;
+    }
     becomeDamaged(text("记录文件已损坏。"));
     // A writable connection could still write on closing, when it folds the log into the file;
     // one that only reads never does.

@@ -97,6 +97,7 @@ signals:
     void recordsReset();
 
 private:
+    bool isOpen() const;
     bool openForReading();
     bool openForWriting();
     bool openFile(bool create);

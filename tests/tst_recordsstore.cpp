@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +20,7 @@ private slots:
     void runsComeNewestFirst();
     void settingOutlivesTheStoreAndAClear();
     void unwritableFolderDropsRecords();
+    void fileHeldByAnotherProgramDropsThatRecordOnly();
     void damagedFileIsNeverWritten_data();
     void damagedFileIsNeverWritten();
     void startNewNeverOverwritesAnEarlierCopy();
@@ -186,6 +189,29 @@ void TestRecordsStore::unwritableFolderDropsRecords()
     QCOMPARE(store.setWeightedDraw(true), false);
     QCOMPARE(store.weightedDraw(), true); // for this session still
     QVERIFY(!QFileInfo::exists(store.filePath()));
+}
+
+void TestRecordsStore::fileHeldByAnotherProgramDropsThatRecordOnly()
+{
+    QTemporaryDir dir;
+    RecordsStore store(dir.path());
+    QVERIFY(store.addCodeReveal(QStringLiteral("37"), 1000, kNoon));
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "holder");
+        other.setDatabaseName(store.filePath());
+        QVERIFY(other.open());
+        QSqlQuery hold(other);
+        QVERIFY(hold.exec("begin exclusive"));
+        QCOMPARE(store.addCodeReveal(QStringLiteral("38"), 1000, kNoon), false);
+        QCOMPARE(store.state(), RecordsStore::State::Ready);
+        // Reading goes on beside the other program's write.
+        QCOMPARE(store.codeTimings().size(), 1);
+        QVERIFY(hold.exec("rollback"));
+    }
+    QSqlDatabase::removeDatabase("holder");
+    QVERIFY(store.addCodeReveal(QStringLiteral("39"), 1000, kNoon));
+    QCOMPARE(sqlValue(store.filePath(), "select group_concat(code) from code_reveal").toString(),
+             QStringLiteral("37,39"));
 }
 
 void TestRecordsStore::damagedFileIsNeverWritten_data()
