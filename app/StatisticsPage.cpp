@@ -130,7 +130,8 @@ StatisticsPage::StatisticsPage(RecordsStore& store, QWidget* parent)
     m_startNew->setAccessibleName(m_startNew->text());
     m_startNew->hide();
     m_status->setObjectName(QStringLiteral("RecordsStatus"));
-    m_status->setAccessibleName(tr("记录状态"));
+    // Its text is its name for a screen reader, as for any label.
+    m_status->setAccessibleDescription(tr("记录状态"));
     m_status->setTextFormat(Qt::PlainText);
     m_status->setWordWrap(false);
     m_status->setMinimumWidth(0);

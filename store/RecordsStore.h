@@ -88,7 +88,7 @@ public:
     // Deletes every reveal and run; the setting stays.
     bool clearRecords();
     // Puts a damaged file aside under a name of its own, never overwriting one, so that the next
-    // record starts a new file. The name it got is in problem() until the next record.
+    // record starts a new file; setAsidePath() is then the name it got.
     bool startNew();
     QString setAsidePath() const { return m_setAsidePath; }
 

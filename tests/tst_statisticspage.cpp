@@ -262,8 +262,6 @@ void TestStatisticsPage::controlsHaveNames_data()
                            << "清除记录";
     QTest::addRow("start anew") << "StartNewRecords"
                                 << "重新开始记录";
-    QTest::addRow("status") << "RecordsStatus"
-                            << "记录状态";
 }
 
 void TestStatisticsPage::controlsHaveNames()
@@ -349,7 +347,10 @@ void TestStatisticsPage::damagedFileCanBeStartedAnew()
 
 void TestStatisticsPage::emptyRecordsSayHowToGetSome()
 {
-    QVERIFY(control<QLabel>("RecordsStatus")->text().startsWith(QStringLiteral("还没有记录")));
+    QLabel* status = control<QLabel>("RecordsStatus");
+    QVERIFY(status->text().startsWith(QStringLiteral("还没有记录")));
+    QCOMPARE(QAccessible::queryAccessibleInterface(status)->text(QAccessible::Name),
+             status->text());
     QCOMPARE(cellText("0", Qt::AccessibleTextRole), QStringLiteral("0 未练过"));
     QCOMPARE(control<QTableView>("RunTable")->model()->rowCount(), 0);
     QVERIFY(!QFileInfo::exists(m_store->filePath()));
