@@ -1,6 +1,6 @@
 #include "CodeTimingModel.h"
 
-#include "CodeGrid.h"
+#include "CodeCells.h"
 #include "RecordsStore.h"
 #include "RevealMedian.h"
 

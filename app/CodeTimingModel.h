@@ -9,7 +9,7 @@
 
 struct CodeTiming;
 
-// The 110 codes as a grid (CodeGrid.h), each cell the code and the median of its last reveal
+// The 110 codes as a grid (pages/CodeCells.h), each cell the code and the median of its last reveal
 // times, coloured from fast to slow, grey when never revealed. A screen reader reads a cell as
 // "37 1.4秒".
 class CodeTimingModel : public QAbstractTableModel {

@@ -1,6 +1,6 @@
 #include "RevealMedian.h"
 
-#include "CodeGrid.h"
+#include "CodeCells.h"
 #include "RecordsStore.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "WeightedDraw.h"
 
-#include "CodeGrid.h"
+#include "CodeCells.h"
 #include "Random.h"
 
 #include <algorithm>

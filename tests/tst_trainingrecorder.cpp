@@ -1,4 +1,4 @@
-#include "CodeGrid.h"
+#include "CodeCells.h"
 #include "Random.h"
 #include "RandomCode.h"
 #include "RecordsStore.h"

@@ -1,4 +1,4 @@
-#include "CodeGrid.h"
+#include "CodeCells.h"
 #include "Random.h"
 #include "RevealMedian.h"
 #include "WeightedDraw.h"

@@ -1,4 +1,4 @@
-#include "CodeGrid.h"
+#include "CodeCells.h"
 
 QString codeAt(int row, int column)
 {
