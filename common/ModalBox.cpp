@@ -1,12 +1,25 @@
 #include "common/ModalBox.h"
 
+#include <utility>
+
 namespace {
 ModalBoxInterceptor& interceptor()
 {
     static ModalBoxInterceptor current;
     return current;
 }
+
+bool& nextAnswer()
+{
+    static bool yes = false;
+    return yes;
+}
 } // namespace
+
+void setNextModalAnswer(bool yes)
+{
+    nextAnswer() = yes;
+}
 
 void setModalBoxInterceptor(ModalBoxInterceptor newInterceptor)
 {
@@ -24,4 +37,18 @@ void showModalBox(QMessageBox::Icon icon, const QString& caption, const QString&
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+}
+
+bool askModalBox(const QString& caption, const QString& text)
+{
+    if (interceptor()) {
+        interceptor()(ModalBoxRequest{QMessageBox::Question, caption, text, true});
+        return std::exchange(nextAnswer(), false);
+    }
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec() == QMessageBox::Yes;
 }

@@ -9,12 +9,19 @@
 // the whole program. It returns when the user has closed it; timers go on ticking meanwhile.
 void showModalBox(QMessageBox::Icon icon, const QString& caption, const QString& text);
 
+// Asks a question with the buttons Yes and No, the same way; true when the user answers Yes. No is
+// the default, so that Enter or closing the box never does what was asked.
+bool askModalBox(const QString& caption, const QString& text);
+
 // Tests answer boxes without blocking: while an interceptor is set, it receives each box in
-// place of the user, and no box is shown.
+// place of the user, and no box is shown. A question is then answered as set by
+// setNextModalAnswer, once; without it, No.
 struct ModalBoxRequest {
     QMessageBox::Icon icon;
     QString caption;
     QString text;
+    bool question = false;
 };
 using ModalBoxInterceptor = std::function<void(const ModalBoxRequest&)>;
 void setModalBoxInterceptor(ModalBoxInterceptor interceptor);
+void setNextModalAnswer(bool yes);

@@ -1,6 +1,7 @@
-# Debian packages the scripts install, by purpose.
+# Debian packages the scripts install, by purpose. Qt Charts' CMake files ask for Qt's OpenGL
+# ones, which Debian's qt6-charts-dev does not pull in.
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
-                libqt6sql6-sqlite libgl-dev)
+                libqt6sql6-sqlite libgl-dev qt6-charts-dev libqt6opengl6-dev)
 # Qt's own texts (message box buttons, edit menus) in the desktop's language.
 RUN_PACKAGES=(fonts-noto-cjk xdg-utils qt6-translations-l10n)
 # Qt's fcitx 5 plug-in for Chinese input; the ibus one comes with Qt itself.

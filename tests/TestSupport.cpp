@@ -34,6 +34,7 @@ BoxRecorder::BoxRecorder()
 BoxRecorder::~BoxRecorder()
 {
     setModalBoxInterceptor({});
+    setNextModalAnswer(false);
 }
 
 QStringList BoxRecorder::texts() const
@@ -114,4 +115,15 @@ QString integrityOf(const QString& databasePath)
             result = query.value(0).toString();
     });
     return result;
+}
+
+QVariant sqlValue(const QString& databasePath, const QString& statement)
+{
+    QVariant value;
+    withDatabase(databasePath, [&](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        if (query.exec(statement) && query.next())
+            value = query.value(0);
+    });
+    return value;
 }

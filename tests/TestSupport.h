@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // Records every message box the program would show, in place of the user, for as long as it
 // lives.
@@ -18,6 +19,8 @@ public:
     const QList<ModalBoxRequest>& boxes() const { return m_boxes; }
     QStringList texts() const;
     void clear() { m_boxes.clear(); }
+    // The answer to the next question; a question not answered beforehand gets No.
+    void answerNextQuestion(bool yes) { setNextModalAnswer(yes); }
 
 private:
     QList<ModalBoxRequest> m_boxes;
@@ -39,6 +42,10 @@ QString unwritableFolder();
 // Runs SQL statements on the file over a connection of the test's own, as another program
 // editing the file would.
 void runSql(const QString& databasePath, const QStringList& statements);
+
+// The first value the statement gives on the file, over a connection of the test's own; an
+// invalid value when it gives none.
+QVariant sqlValue(const QString& databasePath, const QString& statement);
 
 // Stores rows directly in a fresh file with table num, as an earlier run would have left them.
 void writeCodeTable(const QString& databasePath, const QList<QStringList>& rows);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+struct CodeTiming;
+
+// The 110 codes as a grid (pages/CodeCells.h), each cell the code and the median of its last reveal
+// times, coloured from fast to slow, grey when never revealed. A screen reader reads a cell as
+// "37 1.4秒".
+class CodeTimingModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    // The words stored for a code, for the tooltips; asked only when a tooltip is shown.
+    using WordsOfCode = std::function<QStringList(const QString& code)>;
+
+    explicit CodeTimingModel(QObject* parent = nullptr);
+
+    void setWordsOfCode(WordsOfCode wordsOf) { m_wordsOf = std::move(wordsOf); }
+    void setTimings(const QList<CodeTiming>& timings);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    // The colour of a never revealed code.
+    static QColor neverRevealedColour();
+
+private:
+    struct Cell {
+        double medianMs = 0;
+        int reveals = 0;
+    };
+
+    QColor colourOf(double medianMs) const;
+
+    QHash<QString, Cell> m_cells;
+    double m_fastest = 0;
+    double m_slowest = 0;
+    WordsOfCode m_wordsOf;
+};
+
+// A reveal time as the statistics write it: seconds with one decimal, whole seconds from 100 on.
+QString secondsText(double milliseconds);

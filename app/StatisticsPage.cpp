@@ -1,0 +1,334 @@
+#include "app/StatisticsPage.h"
+
+#include "app/RunTableModel.h"
+#include "common/ModalBox.h"
+#include "pages/ChartPoints.h"
+#include "pages/DigitScore.h"
+#include "pages/RevealMedian.h"
+#include "store/RecordsStore.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLegend>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kCellWidth = 46;
+// Two lines of the grid's face, whose CJK fallback has tall line spacing, with nothing elided.
+constexpr int kCellHeight = 38;
+constexpr int kGridFontPixels = 12;
+// The page's figures in a smaller face than the window's, so that the 110 codes fit its height.
+constexpr int kFigureFontPixels = 13;
+constexpr int kSlowestPerLine = 5;
+constexpr QSize kSlowestItem(72, 20);
+
+QFont figureFont(const QWidget* widget, int pixels = kFigureFontPixels)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixels);
+    return font;
+}
+
+} // namespace
+
+StatisticsPage::StatisticsPage(RecordsStore& store, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_timings(new CodeTimingModel(this))
+    , m_runs(new RunTableModel(this))
+    , m_grid(new QTableView(this))
+    , m_slowest(new QListWidget(this))
+    , m_chartView(new QChartView(this))
+    , m_runTable(new QTableView(this))
+    , m_weightedDraw(new QCheckBox(tr("随机时多练慢的编码"), this))
+    , m_clear(new QPushButton(tr("清除记录"), this))
+    , m_startNew(new QPushButton(tr("重新开始记录"), this))
+    , m_status(new QLabel(this))
+{
+    m_grid->setObjectName(QStringLiteral("CodeGrid"));
+    m_grid->setAccessibleName(tr("编码用时"));
+    m_grid->setModel(m_timings);
+    m_grid->setFont(figureFont(this, kGridFontPixels));
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setWordWrap(true);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Each cell shows its own code; the headers would only take room.
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setDefaultSectionSize(kCellWidth);
+    m_grid->verticalHeader()->setDefaultSectionSize(kCellHeight);
+    m_grid->horizontalHeader()->setMinimumSectionSize(kCellWidth);
+    m_grid->verticalHeader()->setMinimumSectionSize(kCellHeight);
+    m_grid->setTextElideMode(Qt::ElideNone);
+    // The whole grid where the page has room for it; in a shorter window it scrolls rather
+    // than make the window grow.
+    m_grid->setFixedWidth(kCellWidth * m_timings->columnCount() + 2 * m_grid->frameWidth());
+    m_grid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    m_grid->setMinimumHeight(kCellHeight * 6);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    auto* slowestCaption = new QLabel(tr("最慢的编码"), this);
+    slowestCaption->setBuddy(m_slowest);
+    m_slowest->setObjectName(QStringLiteral("SlowestCodes"));
+    m_slowest->setAccessibleName(tr("最慢的编码"));
+    m_slowest->setFont(figureFont(this));
+    m_slowest->setFlow(QListView::LeftToRight);
+    m_slowest->setWrapping(true);
+    m_slowest->setResizeMode(QListView::Adjust);
+    m_slowest->setUniformItemSizes(true);
+    m_slowest->setGridSize(kSlowestItem);
+    // Two lines of five hold the ten slowest codes.
+    const int slowestFrame = 2 * m_slowest->frameWidth() + 4;
+    m_slowest->setMinimumWidth(kSlowestPerLine * kSlowestItem.width() + slowestFrame);
+    m_slowest->setFixedHeight(kSlowestShown / kSlowestPerLine * kSlowestItem.height() +
+                              slowestFrame);
+    m_slowest->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_slowest->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    buildChart();
+
+    m_runTable->setObjectName(QStringLiteral("RunTable"));
+    m_runTable->setAccessibleName(tr("训练记录"));
+    m_runTable->setModel(m_runs);
+    m_runTable->setFont(figureFont(this));
+    m_runTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_runTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_runTable->setWordWrap(false);
+    m_runTable->verticalHeader()->hide();
+    // Fixed sizes: measuring the contents would read every one of thousands of rows.
+    m_runTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_runTable->verticalHeader()->setDefaultSectionSize(20);
+    m_runTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_runTable->horizontalHeader()->setDefaultSectionSize(56);
+    m_runTable->horizontalHeader()->resizeSection(RunTableModel::Date, 120);
+    m_runTable->horizontalHeader()->resizeSection(RunTableModel::SecondsSpent, 72);
+    m_runTable->horizontalHeader()->setStretchLastSection(true);
+
+    m_weightedDraw->setObjectName(QStringLiteral("WeightedDraw"));
+    m_weightedDraw->setAccessibleName(m_weightedDraw->text());
+    m_weightedDraw->setToolTip(
+        tr("“元素记忆”左边的“随机”按各编码最近五次用时的中位数抽取：越慢越常出现，"
+           "没练过的和最慢的一样常出现。"));
+    m_clear->setObjectName(QStringLiteral("ClearRecords"));
+    m_clear->setAccessibleName(m_clear->text());
+    m_startNew->setObjectName(QStringLiteral("StartNewRecords"));
+    m_startNew->setAccessibleName(m_startNew->text());
+    m_startNew->hide();
+    m_status->setObjectName(QStringLiteral("RecordsStatus"));
+    // Its text is its name for a screen reader, as for any label.
+    m_status->setAccessibleDescription(tr("记录状态"));
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setWordWrap(false);
+    m_status->setMinimumWidth(0);
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(m_grid);
+    left->addStretch();
+
+    auto* right = new QVBoxLayout;
+    auto* slowestRow = new QHBoxLayout;
+    slowestRow->addWidget(slowestCaption, 0, Qt::AlignTop);
+    slowestRow->addWidget(m_slowest, 1);
+    right->addLayout(slowestRow);
+    right->addWidget(m_chartView, 5);
+    right->addWidget(m_runTable, 4);
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(m_weightedDraw);
+    choices->addStretch();
+    choices->addWidget(m_clear);
+    right->addLayout(choices);
+
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right, 1);
+
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(m_status, 1);
+    statusRow->addWidget(m_startNew);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(6, 6, 6, 6);
+    page->addLayout(columns, 1);
+    page->addLayout(statusRow);
+
+    connect(m_weightedDraw, &QCheckBox::clicked, this, &StatisticsPage::weightedDrawClicked);
+    connect(m_clear, &QPushButton::clicked, this, &StatisticsPage::askToClear);
+    connect(m_startNew, &QPushButton::clicked, this, &StatisticsPage::startNewFile);
+
+    setTabOrder(m_grid, m_slowest);
+    setTabOrder(m_slowest, m_chartView);
+    setTabOrder(m_chartView, m_runTable);
+    setTabOrder(m_runTable, m_weightedDraw);
+    setTabOrder(m_weightedDraw, m_clear);
+    setTabOrder(m_clear, m_startNew);
+}
+
+void StatisticsPage::buildChart()
+{
+    auto* chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->setFont(figureFont(this));
+    chart->legend()->setFont(figureFont(this));
+    chart->legend()->setAlignment(Qt::AlignTop);
+
+    m_correctSeries = new QLineSeries(chart);
+    m_correctSeries->setName(tr("正确位数"));
+    m_paceSeries = new QLineSeries(chart);
+    m_paceSeries->setName(tr("每分钟记住位数"));
+    chart->addSeries(m_correctSeries);
+    chart->addSeries(m_paceSeries);
+
+    m_runAxis = new QValueAxis(chart);
+    m_runAxis->setLabelFormat(QStringLiteral("%d"));
+    m_runAxis->setLabelsFont(figureFont(this));
+    m_valueAxis = new QValueAxis(chart);
+    m_valueAxis->setLabelFormat(QStringLiteral("%d"));
+    m_valueAxis->setLabelsFont(figureFont(this));
+    chart->addAxis(m_runAxis, Qt::AlignBottom);
+    chart->addAxis(m_valueAxis, Qt::AlignLeft);
+    for (QLineSeries* series : {m_correctSeries, m_paceSeries}) {
+        series->attachAxis(m_runAxis);
+        series->attachAxis(m_valueAxis);
+    }
+
+    // The view owns the chart from here on.
+    m_chartView->setChart(chart);
+    m_chartView->setObjectName(QStringLiteral("RunChart"));
+    m_chartView->setAccessibleName(tr("训练曲线"));
+    m_chartView->setAccessibleDescription(
+        tr("每次限时训练的正确位数和每分钟记住的位数，从最早的一次到最近的一次"));
+    m_chartView->setRenderHint(QPainter::Antialiasing);
+    m_chartView->setMinimumHeight(120);
+}
+
+void StatisticsPage::setWordsOfCode(CodeTimingModel::WordsOfCode wordsOf)
+{
+    m_timings->setWordsOfCode(std::move(wordsOf));
+}
+
+void StatisticsPage::refresh()
+{
+    const QList<CodeTiming> timings = m_store.codeTimings();
+    m_timings->setTimings(timings);
+
+    m_slowest->clear();
+    for (const CodeMedian& slow : slowestCodes(timings, kSlowestShown)) {
+        auto* item = new QListWidgetItem(tr("%1  %2秒").arg(slow.code, secondsText(slow.medianMs)),
+                                         m_slowest);
+        item->setData(Qt::AccessibleTextRole,
+                      tr("%1 %2秒").arg(slow.code, secondsText(slow.medianMs)));
+    }
+    if (m_slowest->count() == 0)
+        new QListWidgetItem(tr("还没有查看过答案"), m_slowest);
+
+    const QList<RunSummary> runs = m_store.runsNewestFirst();
+    m_runs->setRuns(runs);
+    showRunsInChart(runs);
+
+    m_weightedDraw->setChecked(m_store.weightedDraw());
+    int reveals = 0;
+    for (const CodeTiming& timing : timings)
+        reveals += timing.reveals;
+    showState(reveals, static_cast<int>(runs.size()));
+}
+
+void StatisticsPage::showRunsInChart(const QList<RunSummary>& runsNewestFirst)
+{
+    QList<double> correct;
+    QList<double> pace;
+    correct.reserve(runsNewestFirst.size());
+    pace.reserve(runsNewestFirst.size());
+    double highest = 0;
+    for (auto run = runsNewestFirst.crbegin(); run != runsNewestFirst.crend(); ++run) {
+        correct.append(run->digitsCorrect);
+        pace.append(digitsPerMinute(run->digitsCorrect, run->secondsSpent));
+    }
+    const QList<QPointF> correctPoints = chartPoints(correct, kChartPoints);
+    const QList<QPointF> pacePoints = chartPoints(pace, kChartPoints);
+    for (const QList<QPointF>* points : {&correctPoints, &pacePoints}) {
+        for (const QPointF& point : *points)
+            highest = std::max(highest, point.y());
+    }
+    // One call each: appending point by point lays the chart out again at every point.
+    m_correctSeries->replace(correctPoints);
+    m_paceSeries->replace(pacePoints);
+    const int runs = static_cast<int>(runsNewestFirst.size());
+    m_runAxis->setRange(1, std::max(2, runs));
+    m_runAxis->setTickCount(std::min(std::max(2, runs), 6));
+    // Three labels, 0, the middle and the top, are all the chart's height has room for.
+    m_valueAxis->setRange(0, std::max(10.0, std::ceil(highest * 1.1 / 10) * 10));
+    m_valueAxis->setTickCount(3);
+}
+
+void StatisticsPage::showState(int reveals, int runs)
+{
+    QString line;
+    switch (m_store.state()) {
+    case RecordsStore::State::Ready:
+        if (!m_notice.isEmpty())
+            line = m_notice;
+        else if (!QFileInfo::exists(m_store.filePath()))
+            line =
+                tr("还没有记录：在“元素记忆”页随机后查看答案，或做完一次限时训练，这里就有统计。");
+        else
+            line = tr("记录保存在 %1：查看答案 %2 次，限时训练 %3 次。")
+                       .arg(QFileInfo(m_store.filePath()).fileName())
+                       .arg(reveals)
+                       .arg(runs);
+        break;
+    case RecordsStore::State::Unavailable:
+        line = tr("没有新的记录：%1").arg(m_store.problem());
+        break;
+    case RecordsStore::State::Damaged:
+        line = tr("没有新的记录：%1可以重新开始记录，旧文件改名保留。").arg(m_store.problem());
+        break;
+    }
+    m_status->setText(line);
+    m_status->setToolTip(line + QLatin1Char('\n') + m_store.filePath());
+    m_startNew->setVisible(m_store.state() == RecordsStore::State::Damaged);
+    m_clear->setEnabled(m_store.state() == RecordsStore::State::Ready);
+}
+
+void StatisticsPage::weightedDrawClicked(bool on)
+{
+    // The draw follows the choice in any case; it is remembered where the file can take it.
+    m_store.setWeightedDraw(on);
+    m_notice.clear();
+    refresh();
+}
+
+void StatisticsPage::askToClear()
+{
+    if (!askModalBox(tr("清除记录"),
+                     tr("删除全部训练记录吗？\n每个编码的用时和每次限时训练的成绩都会删除，"
+                        "不能恢复。“随机时多练慢的编码”的选择保留。")))
+        return;
+    m_notice = m_store.clearRecords() ? tr("记录已经清除。") : QString();
+    refresh();
+}
+
+void StatisticsPage::startNewFile()
+{
+    m_notice = m_store.startNew() ? tr("损坏的记录文件已改名为 %1 保留，新的记录写入新文件。")
+                                        .arg(QFileInfo(m_store.setAsidePath()).fileName())
+                                  : QString();
+    refresh();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/CodeTimingModel.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QChart;
+class QChartView;
+class QLabel;
+class QLineSeries;
+class QListWidget;
+class QPushButton;
+class QTableView;
+class QValueAxis;
+class RecordsStore;
+class RunTableModel;
+struct RunSummary;
+
+// The statistics page: how fast each code is revealed, the slowest codes, the timed runs as a
+// chart and a table, the choice to practise slow codes more, and clearing the records. It only
+// reads the records, and only in refresh().
+class StatisticsPage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit StatisticsPage(RecordsStore& store, QWidget* parent = nullptr);
+
+    void setWordsOfCode(CodeTimingModel::WordsOfCode wordsOf);
+
+    // Reads the records afresh; to be called whenever the page is shown.
+    void refresh();
+
+    static constexpr int kSlowestShown = 10;
+    // About one point for every two pixels of the chart's width.
+    static constexpr int kChartPoints = 200;
+
+private:
+    void buildChart();
+    void showRunsInChart(const QList<RunSummary>& runsNewestFirst);
+    void showState(int reveals, int runs);
+    void weightedDrawClicked(bool on);
+    void askToClear();
+    void startNewFile();
+
+    RecordsStore& m_store;
+    CodeTimingModel* m_timings;
+    RunTableModel* m_runs;
+    QTableView* m_grid;
+    QListWidget* m_slowest;
+    QChartView* m_chartView;
+    QLineSeries* m_correctSeries = nullptr;
+    QLineSeries* m_paceSeries = nullptr;
+    QValueAxis* m_runAxis = nullptr;
+    QValueAxis* m_valueAxis = nullptr;
+    QTableView* m_runTable;
+    QCheckBox* m_weightedDraw;
+    QPushButton* m_clear;
+    QPushButton* m_startNew;
+    QLabel* m_status;
+    QString m_notice;
+};

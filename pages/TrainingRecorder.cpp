@@ -1,0 +1,89 @@
+#include "pages/TrainingRecorder.h"
+
+#include "common/RandomCode.h"
+#include "pages/DigitScore.h"
+#include "pages/RevealMedian.h"
+#include "pages/WeightedDraw.h"
+#include "store/RecordsStore.h"
+
+#include <QDateTime>
+
+TrainingRecorder::TrainingRecorder(RecordsStore& store, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+{
+    m_monotonic.start();
+    m_clock = [this] { return m_monotonic.elapsed(); };
+    connect(&m_store, &RecordsStore::recordsReset, this, &TrainingRecorder::forgetRecentTimes);
+}
+
+QString TrainingRecorder::drawCode()
+{
+    if (!m_store.weightedDraw())
+        return RandomCode();
+    QHash<QString, double> medians;
+    const QHash<QString, QList<qint64>>& recent = recentTimes();
+    for (auto it = recent.cbegin(); it != recent.cend(); ++it) {
+        if (const std::optional<double> median = medianOfRecent(it.value()))
+            medians.insert(it.key(), *median);
+    }
+    return weightedRandomCode(medians);
+}
+
+void TrainingRecorder::codeDrawn(const QString& code)
+{
+    m_code = Draw{QString(), code, m_clock(), true};
+}
+
+void TrainingRecorder::codeRevealed()
+{
+    if (!m_code.pending)
+        return;
+    m_code.pending = false;
+    const qint64 milliseconds = m_clock() - m_code.drawnAt;
+    // The draw itself uses the times of this session even when the file takes none.
+    recentTimes();
+    QList<qint64>& times = m_recent[m_code.code];
+    times.append(milliseconds);
+    if (times.size() > kRecentReveals)
+        times.removeFirst();
+    m_store.addCodeReveal(m_code.code, milliseconds, QDateTime::currentDateTime());
+}
+
+void TrainingRecorder::wordDrawn(const QString& word, const QString& code)
+{
+    m_word = Draw{word, code, m_clock(), true};
+}
+
+void TrainingRecorder::wordRevealed()
+{
+    if (!m_word.pending)
+        return;
+    m_word.pending = false;
+    m_store.addWordReveal(m_word.word, m_word.code, m_clock() - m_word.drawnAt,
+                          QDateTime::currentDateTime());
+}
+
+void TrainingRecorder::runScored(TrainingRun run)
+{
+    if (!run.when.isValid())
+        run.when = QDateTime::currentDateTime();
+    run.digitsCorrect = scoreDigits(run.question, run.answer).correct;
+    m_store.addRun(run);
+}
+
+const QHash<QString, QList<qint64>>& TrainingRecorder::recentTimes()
+{
+    if (!m_recentLoaded) {
+        m_recentLoaded = true;
+        for (const CodeTiming& timing : m_store.codeTimings())
+            m_recent.insert(timing.code, timing.lastMilliseconds);
+    }
+    return m_recent;
+}
+
+void TrainingRecorder::forgetRecentTimes()
+{
+    m_recent.clear();
+    m_recentLoaded = false;
+}

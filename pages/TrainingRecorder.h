@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class RecordsStore;
+struct TrainingRun;
+
+// Turns what the drills do into training records: the time from drawing a code or a word to
+// its first reveal, and each scored timed run. It never lets the records get in a drill's way:
+// whatever the store cannot write is dropped there.
+class TrainingRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    // Milliseconds from a fixed point that never goes back, such as QElapsedTimer's.
+    using Clock = std::function<qint64()>;
+
+    explicit TrainingRecorder(RecordsStore& store, QObject* parent = nullptr);
+
+    // For tests, a clock that they move themselves.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+
+    // The left-hand draw: slow codes more often when the trainee asked for it (WeightedDraw.h),
+    // otherwise exactly RandomCode().
+    QString drawCode();
+
+    void codeDrawn(const QString& code);
+    // Only the first reveal of a draw counts; a draw never revealed leaves no record.
+    void codeRevealed();
+    void wordDrawn(const QString& word, const QString& code);
+    void wordRevealed();
+    // A run that reached its verdict; the digits correct are counted here (DigitScore.h), and a
+    // run without a time gets the present one.
+    void runScored(TrainingRun run);
+
+    // The last reveal times of each revealed code, oldest first, as the weighted draw uses them.
+    const QHash<QString, QList<qint64>>& recentTimes();
+
+private:
+    struct Draw {
+        QString word;
+        QString code;
+        qint64 drawnAt = 0;
+        bool pending = false;
+    };
+
+    void forgetRecentTimes();
+
+    RecordsStore& m_store;
+    QElapsedTimer m_monotonic;
+    Clock m_clock;
+    Draw m_code;
+    Draw m_word;
+    QHash<QString, QList<qint64>> m_recent;
+    bool m_recentLoaded = false;
+};

@@ -1,0 +1,535 @@
+#include "store/RecordsStore.h"
+
+#include "store/SqlFailure.h"
+
+#include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+namespace {
+
+// SQLite's primary result codes that decide what a failure means for the records.
+enum SqliteCode { Busy = 5, Locked = 6, Corrupt = 11, NotADatabase = 26 };
+
+int primaryCode(const QSqlError& error)
+{
+    bool isNumber = false;
+    const int code = error.nativeErrorCode().toInt(&isNumber);
+    return isNumber ? code & 0xff : -1;
+}
+
+bool meansDamage(const QSqlError& error)
+{
+    const int code = primaryCode(error);
+    return code == Corrupt || code == NotADatabase;
+}
+
+QString text(const char* source)
+{
+    return QCoreApplication::translate("records", source);
+}
+
+QString uniqueConnectionName()
+{
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("numemo-records-%1").arg(++counter);
+}
+
+// "mode=rw" keeps a read from making the file; the URI form keeps ";", "?" and "#" in a folder
+// name from being misread.
+QString fileUri(const QString& path, const char* mode)
+{
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    url.setQuery(QStringLiteral("mode=") + QLatin1String(mode));
+    return url.toString(QUrl::FullyEncoded);
+}
+
+const char* const kSchema[] = {
+    "create table code_reveal (id integer primary key, code text not null,"
+    " ms integer not null, at integer not null)",
+    // The statistics read the last reveals of each code from this index alone.
+    "create index code_reveal_by_code on code_reveal (code, id, ms)",
+    // Counting a code's reveals would read all of them each time the statistics are shown.
+    "create table code_summary (code text primary key, reveals integer not null) without rowid",
+    "create trigger code_reveal_counted after insert on code_reveal begin"
+    " insert into code_summary (code, reveals) values (new.code, 1)"
+    " on conflict (code) do update set reveals = reveals + 1; end",
+    "create table word_reveal (id integer primary key, word text not null, code text not null,"
+    " ms integer not null, at integer not null)",
+    "create table run (id integer primary key, at integer not null, codes integer not null,"
+    " seconds_allowed integer not null, seconds_spent integer not null, question text not null,"
+    " answer text not null, digits_correct integer not null, passed integer not null)",
+    "create table setting (name text primary key, value text not null)",
+};
+
+constexpr auto kWeightedDrawSetting = "weighted_draw";
+
+} // namespace
+
+RecordsStore::RecordsStore(const QString& folder, QObject* parent)
+    : QObject(parent)
+    , m_folder(folder)
+    , m_path(QDir(folder).filePath(fileName()))
+    , m_connectionName(uniqueConnectionName())
+{
+}
+
+RecordsStore::~RecordsStore()
+{
+    closeFile();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void RecordsStore::closeFile()
+{
+    m_checked = false;
+    m_insertCodeReveal.reset();
+    m_insertWordReveal.reset();
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::database(m_connectionName, false).close();
+}
+
+bool RecordsStore::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) &&
+           QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+bool RecordsStore::openForReading()
+{
+    if (isOpen())
+        return true;
+    if (m_state == State::Unavailable || !QFileInfo::exists(m_path))
+        return false;
+    return openFile(false);
+}
+
+bool RecordsStore::openForWriting()
+{
+    if (m_state != State::Ready)
+        return false;
+    if (isOpen())
+        return m_checked || checkSoundness();
+    return openFile(true) && m_state == State::Ready;
+}
+
+bool RecordsStore::openFile(bool create)
+{
+    const bool creating = create && !QFileInfo::exists(m_path);
+    if (creating && !QFileInfo(m_folder).isDir()) {
+        becomeUnavailable(text("记录文件无法创建：文件夹“%1”不存在。").arg(m_folder));
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
+                          ? QSqlDatabase::database(m_connectionName, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    db.setDatabaseName(fileUri(m_path, creating ? "rwc" : "rw"));
+    db.setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    if (!db.open()) {
+        if (creating)
+            becomeUnavailable(text("记录文件无法创建：文件夹“%1”不可写。").arg(m_folder));
+        else
+            becomeUnavailable(describeFailure(text("记录文件无法打开"), db.lastError()));
+        return false;
+    }
+
+    QSqlQuery query(db);
+    // SQLite opens any file; only reading it shows whether it is a database, and a sound one.
+    if (!query.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+        const QSqlError error = query.lastError();
+        query = QSqlQuery();
+        if (meansDamage(error)) {
+            becomeDamaged(text("记录文件已损坏或不是数据库。"));
+            reopenReadOnly();
+        } else {
+            closeFile();
+            becomeUnavailable(describeFailure(text("记录文件无法读取"), error));
+        }
+        return m_state != State::Unavailable;
+    }
+    // What the file holds decides before anything is written to it, even its log mode.
+    if (!query.exec(QStringLiteral("pragma user_version")) || !query.next()) {
+        const QSqlError error = query.lastError();
+        query = QSqlQuery();
+        closeFile();
+        becomeUnavailable(describeFailure(text("记录文件无法读取"), error));
+        return false;
+    }
+    const int version = query.value(0).toInt();
+    QStringList tables;
+    if (query.exec(QStringLiteral("select name from sqlite_master where type = 'table'"))) {
+        while (query.next())
+            tables.append(query.value(0).toString());
+    }
+    const bool firstLayout = version == 1 || (version == 0 && tables.contains("reveals"));
+    // The full check reads the whole file, so a read alone leaves it to the first write; reads
+    // meet damage in their own pages as errors.
+    query.finish();
+    if ((create || version != kSchemaVersion) && !checkSoundness())
+        return isOpen();
+    if (version > kSchemaVersion) {
+        // A later program's file is read as far as its tables agree, and left to that program.
+        becomeUnavailable(text("记录文件来自更新版本的程序，不再写入。"));
+        return true;
+    }
+    if (version < kSchemaVersion && !firstLayout && !tables.isEmpty()) {
+        query = QSqlQuery();
+        becomeDamaged(text("记录文件里的表不是本程序的。"));
+        reopenReadOnly();
+        return true;
+    }
+
+    // A power cut may lose the last records, never damage the file: WAL with "normal" syncing
+    // costs a reveal no wait for the disk.
+    QSqlError error;
+    if (!query.exec(QStringLiteral("pragma journal_mode = wal")) ||
+        !query.exec(QStringLiteral("pragma synchronous = normal")))
+        error = query.lastError();
+    else if (version < kSchemaVersion)
+        error = prepareSchema(query, firstLayout);
+    if (error.isValid()) {
+        query = QSqlQuery();
+        // Another program holding the file: the next record tries again from the start.
+        if (writeFailed(error))
+            closeFile();
+        return false;
+    }
+    return true;
+}
+
+bool RecordsStore::checkSoundness()
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    if (query.exec(QStringLiteral("pragma quick_check(1)")) && query.next() &&
+        query.value(0).toString() == QLatin1String("ok")) {
+        m_checked = true;
+        return true;
+    }
+    const QSqlError error = query.lastError();
+    query = QSqlQuery();
+    const int code = primaryCode(error);
+    if (code == Busy || code == Locked) {
+        // Another program holds the file for now; the next record tries again.
+        closeFile();
+        return false;
+    }
+    becomeDamaged(text("记录文件已损坏。"));
+    // A writable connection could still write on closing, when it folds the log into the file;
+    // one that only reads never does.
+    reopenReadOnly();
+    return false;
+}
+
+void RecordsStore::readFailed(const QSqlError& error)
+{
+    if (!meansDamage(error) || m_state == State::Damaged)
+        return;
+    becomeDamaged(text("记录文件已损坏。"));
+    reopenReadOnly();
+}
+
+void RecordsStore::reopenReadOnly()
+{
+    closeFile();
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    db.setDatabaseName(fileUri(m_path, "ro"));
+    db.open();
+}
+
+// Makes the tables of a new file, or brings an older file's up to date, all or nothing. Returns
+// the failure, or no error.
+QSqlError RecordsStore::prepareSchema(QSqlQuery& query, bool firstLayout)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.transaction())
+        return db.lastError();
+    bool done = true;
+    if (firstLayout) {
+        done = migrateFromFirstLayout(query);
+    } else {
+        for (const char* statement : kSchema)
+            done = done && query.exec(QString::fromUtf8(statement));
+    }
+    done = done && query.exec(QStringLiteral("pragma user_version = %1").arg(kSchemaVersion));
+    QSqlError error = query.lastError();
+    if (done) {
+        if (db.commit())
+            return {};
+        error = db.lastError();
+    }
+    db.rollback();
+    return error;
+}
+
+// The first layout kept the code reveals in "reveals" (seconds since 1970 in "at") and the runs
+// in "runs" with the seconds allowed only; it had no word reveals and no settings. A run's
+// memorizing time is taken as the time it allowed, the only figure that layout knew.
+bool RecordsStore::migrateFromFirstLayout(QSqlQuery& query)
+{
+    for (const char* statement : kSchema) {
+        if (!query.exec(QString::fromUtf8(statement)))
+            return false;
+    }
+    return query.exec(QStringLiteral("insert into code_reveal (code, ms, at)"
+                                     " select code, ms, at * 1000 from reveals order by rowid")) &&
+           query.exec(QStringLiteral(
+               "insert into run (at, codes, seconds_allowed, seconds_spent, question, answer,"
+               " digits_correct, passed)"
+               " select at * 1000, codes, seconds, seconds, question, answer, correct, passed"
+               " from runs order by rowid")) &&
+           query.exec(QStringLiteral("drop table reveals")) &&
+           query.exec(QStringLiteral("drop table runs"));
+}
+
+// Returns whether the failure was a passing one (another program holding the file): that
+// record alone is dropped. Any other failure stops the writing for this session.
+bool RecordsStore::writeFailed(const QSqlError& error)
+{
+    const int code = primaryCode(error);
+    if (code == Busy || code == Locked)
+        return true;
+    if (meansDamage(error)) {
+        becomeDamaged(text("记录文件已损坏。"));
+        reopenReadOnly();
+    } else {
+        closeFile();
+        becomeUnavailable(describeFailure(text("记录文件无法写入"), error));
+    }
+    return false;
+}
+
+void RecordsStore::becomeUnavailable(const QString& reason)
+{
+    m_state = State::Unavailable;
+    m_problem = reason;
+}
+
+void RecordsStore::becomeDamaged(const QString& reason)
+{
+    m_state = State::Damaged;
+    m_problem = reason;
+}
+
+bool RecordsStore::execPrepared(QSqlQuery& query)
+{
+    if (query.exec())
+        return true;
+    writeFailed(query.lastError());
+    return false;
+}
+
+bool RecordsStore::addCodeReveal(const QString& code, qint64 milliseconds, const QDateTime& when)
+{
+    if (!openForWriting())
+        return false;
+    if (!m_insertCodeReveal) {
+        m_insertCodeReveal =
+            std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
+        m_insertCodeReveal->prepare(
+            QStringLiteral("insert into code_reveal (code, ms, at) values (?, ?, ?)"));
+    }
+    m_insertCodeReveal->bindValue(0, code);
+    m_insertCodeReveal->bindValue(1, milliseconds);
+    m_insertCodeReveal->bindValue(2, when.toMSecsSinceEpoch());
+    return execPrepared(*m_insertCodeReveal);
+}
+
+bool RecordsStore::addWordReveal(const QString& word, const QString& code, qint64 milliseconds,
+                                 const QDateTime& when)
+{
+    if (!openForWriting())
+        return false;
+    if (!m_insertWordReveal) {
+        m_insertWordReveal =
+            std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
+        m_insertWordReveal->prepare(
+            QStringLiteral("insert into word_reveal (word, code, ms, at) values (?, ?, ?, ?)"));
+    }
+    m_insertWordReveal->bindValue(0, word);
+    m_insertWordReveal->bindValue(1, code);
+    m_insertWordReveal->bindValue(2, milliseconds);
+    m_insertWordReveal->bindValue(3, when.toMSecsSinceEpoch());
+    return execPrepared(*m_insertWordReveal);
+}
+
+bool RecordsStore::addRun(const TrainingRun& run)
+{
+    if (!openForWriting())
+        return false;
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.prepare(QStringLiteral(
+        "insert into run (at, codes, seconds_allowed, seconds_spent, question, answer,"
+        " digits_correct, passed) values (?, ?, ?, ?, ?, ?, ?, ?)"));
+    query.addBindValue(run.when.toMSecsSinceEpoch());
+    query.addBindValue(run.codes);
+    query.addBindValue(run.secondsAllowed);
+    query.addBindValue(run.secondsSpent);
+    query.addBindValue(run.question);
+    query.addBindValue(run.answer);
+    query.addBindValue(run.digitsCorrect);
+    query.addBindValue(run.passed ? 1 : 0);
+    return execPrepared(query);
+}
+
+bool RecordsStore::weightedDraw()
+{
+    if (m_weightedDraw)
+        return *m_weightedDraw;
+    bool on = false;
+    if (openForReading()) {
+        QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+        query.prepare(QStringLiteral("select value from setting where name = ?"));
+        query.addBindValue(QLatin1String(kWeightedDrawSetting));
+        on = query.exec() && query.next() && query.value(0).toString() == QLatin1String("1");
+    }
+    m_weightedDraw = on;
+    return on;
+}
+
+bool RecordsStore::setWeightedDraw(bool on)
+{
+    m_weightedDraw = on;
+    if (!openForWriting())
+        return false;
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.prepare(QStringLiteral("insert or replace into setting (name, value) values (?, ?)"));
+    query.addBindValue(QLatin1String(kWeightedDrawSetting));
+    query.addBindValue(on ? QStringLiteral("1") : QStringLiteral("0"));
+    return execPrepared(query);
+}
+
+QList<CodeTiming> RecordsStore::codeTimings()
+{
+    QList<CodeTiming> timings;
+    if (!openForReading())
+        return timings;
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setForwardOnly(true);
+    // Five index lookups per code: a window over all reveals would sort every one of them.
+    if (!query.exec(QStringLiteral(
+            "select s.code, s.reveals, r.ms from code_summary s join code_reveal r on r.id in"
+            " (select id from code_reveal where code = s.code order by id desc limit 5)"
+            " order by s.code, r.id"))) {
+        readFailed(query.lastError());
+        return timings;
+    }
+    while (query.next()) {
+        const QString code = query.value(0).toString();
+        if (timings.isEmpty() || timings.constLast().code != code)
+            timings.append(CodeTiming{code, query.value(1).toInt(), {}});
+        timings.last().lastMilliseconds.append(query.value(2).toLongLong());
+    }
+    readFailed(query.lastError());
+    return timings;
+}
+
+int RecordsStore::wordReveals()
+{
+    if (!openForReading())
+        return 0;
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    if (query.exec(QStringLiteral("select count(*) from word_reveal")) && query.next())
+        return query.value(0).toInt();
+    return 0;
+}
+
+QList<RunSummary> RecordsStore::runsNewestFirst()
+{
+    QList<RunSummary> runs;
+    if (!openForReading())
+        return runs;
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("select at, codes, length(question), digits_correct,"
+                                   " seconds_spent, passed from run order by id desc"))) {
+        readFailed(query.lastError());
+        return runs;
+    }
+    while (query.next()) {
+        // In UTC: turning thousands of times into local time is left to the few rows shown.
+        runs.append(RunSummary{QDateTime::fromMSecsSinceEpoch(query.value(0).toLongLong(), Qt::UTC),
+                               query.value(1).toInt(), query.value(2).toInt(),
+                               query.value(3).toInt(), query.value(4).toInt(),
+                               query.value(5).toInt() != 0});
+    }
+    readFailed(query.lastError());
+    return runs;
+}
+
+bool RecordsStore::clearRecords()
+{
+    if (!QFileInfo::exists(m_path) && m_state == State::Ready)
+        return true;
+    if (!openForWriting())
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.transaction()) {
+        writeFailed(db.lastError());
+        return false;
+    }
+    QSqlQuery query(db);
+    for (const char* table : {"code_reveal", "code_summary", "word_reveal", "run"}) {
+        if (!query.exec(QStringLiteral("delete from ") + QLatin1String(table))) {
+            const QSqlError error = query.lastError();
+            query = QSqlQuery();
+            db.rollback();
+            writeFailed(error);
+            return false;
+        }
+    }
+    if (!db.commit()) {
+        const QSqlError error = db.lastError();
+        db.rollback();
+        writeFailed(error);
+        return false;
+    }
+    emit recordsReset();
+    return true;
+}
+
+bool RecordsStore::startNew()
+{
+    if (m_state != State::Damaged)
+        return false;
+    closeFile();
+    const QFileInfo info(m_path);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString target;
+    for (int n = 1;; ++n) {
+        const QString suffix = n == 1 ? QString() : QStringLiteral("-%1").arg(n);
+        target = info.dir().filePath(QStringLiteral("records-damaged-%1%2.db").arg(stamp, suffix));
+        if (!QFileInfo::exists(target) && !QFileInfo::exists(target + QStringLiteral("-wal")))
+            break;
+    }
+    // The log belongs to the damaged file: beside a new file SQLite would read it as that
+    // file's. It goes first, and comes back if the file cannot follow it. QFile::rename never
+    // replaces an existing file.
+    const QString log = m_path + QStringLiteral("-wal");
+    const bool hasLog = QFileInfo::exists(log);
+    if (hasLog && !QFile::rename(log, target + QStringLiteral("-wal"))) {
+        m_problem = text("记录文件已损坏，也无法改名。");
+        reopenReadOnly();
+        return false;
+    }
+    QFile file(m_path);
+    if (!file.rename(target)) {
+        if (hasLog)
+            QFile::rename(target + QStringLiteral("-wal"), log);
+        m_problem = text("记录文件已损坏，也无法改名：%1").arg(file.errorString());
+        reopenReadOnly();
+        return false;
+    }
+    // The shared-memory index is rebuilt from the log whenever it is missing.
+    QFile::remove(m_path + QStringLiteral("-shm"));
+    m_setAsidePath = target;
+    m_state = State::Ready;
+    m_problem.clear();
+    emit recordsReset();
+    return true;
+}

@@ -1,0 +1,360 @@
+#include "TestSupport.h"
+#include "app/CodeTimingModel.h"
+#include "app/RunTableModel.h"
+#include "app/StatisticsPage.h"
+#include "store/RecordsStore.h"
+
+#include <QAbstractItemModelTester>
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestStatisticsPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void gridCells_data();
+    void gridCells();
+    void gridReadsAsATable();
+    void tooltipGivesWordsAndReveals();
+    void slowestComeFirst();
+    void runsNewestFirstAndCharted();
+    void modelsKeepTheirContract();
+    void controlsHaveNames_data();
+    void controlsHaveNames();
+    void weightedDrawIsRemembered();
+    void clearAsksFirst_data();
+    void clearAsksFirst();
+    void unwritableFolderSaysWhy();
+    void damagedFileCanBeStartedAnew();
+    void emptyRecordsSayHowToGetSome();
+
+private:
+    template <typename T> T* control(const char* name) const
+    {
+        T* found = m_page->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("the page has no control %s", name);
+        return found;
+    }
+    void openPage(const QString& folder);
+    void reveal(const QString& code, QList<qint64> times);
+    QString cellText(const QString& code, int role) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<RecordsStore> m_store;
+    std::unique_ptr<StatisticsPage> m_page;
+    std::unique_ptr<BoxRecorder> m_boxes;
+};
+
+namespace {
+const QDateTime kNoon(QDate(2026, 12, 13), QTime(12, 0));
+}
+
+void TestStatisticsPage::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_boxes = std::make_unique<BoxRecorder>();
+    openPage(m_dir->path());
+}
+
+void TestStatisticsPage::cleanup()
+{
+    m_page.reset();
+    m_store.reset();
+    m_boxes.reset();
+}
+
+void TestStatisticsPage::openPage(const QString& folder)
+{
+    m_page.reset();
+    m_store = std::make_unique<RecordsStore>(folder);
+    m_page = std::make_unique<StatisticsPage>(*m_store);
+    m_page->resize(964, 489);
+    m_page->show();
+    m_page->refresh();
+}
+
+void TestStatisticsPage::reveal(const QString& code, QList<qint64> times)
+{
+    for (qint64 time : times)
+        QVERIFY(m_store->addCodeReveal(code, time, kNoon));
+}
+
+QString TestStatisticsPage::cellText(const QString& code, int role) const
+{
+    const QAbstractItemModel* model = control<QTableView>("CodeGrid")->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            if (index.data().toString().section(QLatin1Char('\n'), 0, 0) == code)
+                return index.data(role).toString();
+        }
+    }
+    return QStringLiteral("(no cell)");
+}
+
+void TestStatisticsPage::gridCells_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<bool>("grey");
+    QTest::addRow("median of three") << "37"
+                                     << "37\n1.4"
+                                     << "37 1.4秒" << false;
+    QTest::addRow("last five of seven") << "7"
+                                        << "7\n0.7"
+                                        << "7 0.7秒" << false;
+    QTest::addRow("\"07\" apart from \"7\"") << "07"
+                                             << "07\n12.5"
+                                             << "07 12.5秒" << false;
+    QTest::addRow("never revealed") << "99"
+                                    << "99\n—"
+                                    << "99 未练过" << true;
+    QTest::addRow("a long time") << "00"
+                                 << "00\n125"
+                                 << "00 125秒" << false;
+}
+
+void TestStatisticsPage::gridCells()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, shown);
+    QFETCH(QString, read);
+    QFETCH(bool, grey);
+    reveal("37", {1000, 2000, 1400});
+    reveal("7", {9000, 9000, 500, 600, 700, 800, 900});
+    reveal("07", {12500});
+    reveal("00", {125000});
+    m_page->refresh();
+    QCOMPARE(cellText(code, Qt::DisplayRole), shown);
+    QCOMPARE(cellText(code, Qt::AccessibleTextRole), read);
+    const QTableView* grid = control<QTableView>("CodeGrid");
+    for (int row = 0; row < 11; ++row) {
+        for (int column = 0; column < 10; ++column) {
+            const QModelIndex index = grid->model()->index(row, column);
+            if (index.data().toString().section('\n', 0, 0) != code)
+                continue;
+            const QColor colour = index.data(Qt::BackgroundRole).value<QColor>();
+            QCOMPARE(colour == CodeTimingModel::neverRevealedColour(), grey);
+        }
+    }
+}
+
+void TestStatisticsPage::gridReadsAsATable()
+{
+    reveal("37", {1400});
+    m_page->refresh();
+    QTableView* grid = control<QTableView>("CodeGrid");
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+    QVERIFY(table);
+    QCOMPARE(table->role(), QAccessible::Table);
+    QCOMPARE(table->text(QAccessible::Name), QStringLiteral("编码用时"));
+    QAccessibleTableInterface* cells = table->tableInterface();
+    QVERIFY(cells);
+    QCOMPARE(cells->rowCount(), 11);
+    QCOMPARE(cells->columnCount(), 10);
+    // "37" is in the row of the thirties, column seven.
+    QCOMPARE(cells->cellAt(4, 7)->text(QAccessible::Name), QStringLiteral("37 1.4秒"));
+    QCOMPARE(cells->cellAt(0, 7)->text(QAccessible::Name), QStringLiteral("7 未练过"));
+    QCOMPARE(cells->cellAt(1, 7)->text(QAccessible::Name), QStringLiteral("07 未练过"));
+}
+
+void TestStatisticsPage::tooltipGivesWordsAndReveals()
+{
+    m_page->setWordsOfCode([](const QString& code) {
+        return code == QLatin1String("37") ? QStringList{"山鸡", "", "三七"} : QStringList{};
+    });
+    reveal("37", {1000, 3000});
+    m_page->refresh();
+    QCOMPARE(cellText("37", Qt::ToolTipRole),
+             QStringLiteral("37：山鸡 三七\n查看答案 2 次，最近五次用时的中位数 2.0 秒"));
+    QCOMPARE(cellText("38", Qt::ToolTipRole),
+             QStringLiteral("38：码表里没有记法\n还没有查看过答案"));
+}
+
+void TestStatisticsPage::slowestComeFirst()
+{
+    // Twelve codes, each slower than the one before, and two equally slow at the top.
+    for (int i = 0; i < 12; ++i)
+        reveal(QString::number(10 + i), {1000 + 100 * i});
+    reveal("55", {5000});
+    reveal("5", {5000});
+    m_page->refresh();
+    const QListWidget* slowest = control<QListWidget>("SlowestCodes");
+    QCOMPARE(slowest->count(), StatisticsPage::kSlowestShown);
+    QStringList shown;
+    for (int i = 0; i < slowest->count(); ++i)
+        shown.append(slowest->item(i)->data(Qt::AccessibleTextRole).toString());
+    QCOMPARE(shown, (QStringList{"5 5.0秒", "55 5.0秒", "21 2.1秒", "20 2.0秒", "19 1.9秒",
+                                 "18 1.8秒", "17 1.7秒", "16 1.6秒", "15 1.5秒", "14 1.4秒"}));
+}
+
+void TestStatisticsPage::runsNewestFirstAndCharted()
+{
+    for (int i = 0; i < 3; ++i) {
+        m_store->addRun(TrainingRun{kNoon.addDays(i), 5 + i, 60, 30, QString(10 + 2 * i, '3'),
+                                    QString(10 + 2 * i, '3'), 10 + 2 * i, i != 1});
+    }
+    m_page->refresh();
+    const QAbstractItemModel* runs = control<QTableView>("RunTable")->model();
+    QCOMPARE(runs->rowCount(), 3);
+    QCOMPARE(runs->index(0, RunTableModel::Date).data().toString(),
+             kNoon.addDays(2).toString("yyyy-MM-dd hh:mm"));
+    QCOMPARE(runs->index(0, RunTableModel::Codes).data().toInt(), 7);
+    QCOMPARE(runs->index(0, RunTableModel::Digits).data().toInt(), 14);
+    QCOMPARE(runs->index(0, RunTableModel::DigitsCorrect).data().toInt(), 14);
+    QCOMPARE(runs->index(0, RunTableModel::SecondsSpent).data().toInt(), 30);
+    QCOMPARE(runs->index(1, RunTableModel::Verdict).data().toString(), QStringLiteral("没记住"));
+    QCOMPARE(runs->index(2, RunTableModel::Verdict).data().toString(), QStringLiteral("记住了"));
+    QCOMPARE(runs->headerData(RunTableModel::Date, Qt::Horizontal).toString(),
+             QStringLiteral("日期"));
+
+    const QList<QAbstractSeries*> series = control<QChartView>("RunChart")->chart()->series();
+    QCOMPARE(series.size(), 2);
+    // Oldest first: 10 digits right in 30 seconds is 20 digits a minute.
+    const auto* correct = qobject_cast<QLineSeries*>(series[0]);
+    const auto* pace = qobject_cast<QLineSeries*>(series[1]);
+    QCOMPARE(correct->points(), (QList<QPointF>{{1, 10}, {2, 12}, {3, 14}}));
+    QCOMPARE(pace->points(), (QList<QPointF>{{1, 20}, {2, 24}, {3, 28}}));
+}
+
+void TestStatisticsPage::modelsKeepTheirContract()
+{
+    reveal("37", {1400});
+    m_store->addRun(TrainingRun{kNoon, 1, 10, 10, "37", "37", 2, true});
+    m_page->refresh();
+    QAbstractItemModelTester grid(control<QTableView>("CodeGrid")->model(),
+                                  QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester runs(control<QTableView>("RunTable")->model(),
+                                  QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_page->refresh();
+}
+
+void TestStatisticsPage::controlsHaveNames_data()
+{
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::addRow("grid") << "CodeGrid"
+                          << "编码用时";
+    QTest::addRow("slowest") << "SlowestCodes"
+                             << "最慢的编码";
+    QTest::addRow("chart") << "RunChart"
+                           << "训练曲线";
+    QTest::addRow("runs") << "RunTable"
+                          << "训练记录";
+    QTest::addRow("check box") << "WeightedDraw"
+                               << "随机时多练慢的编码";
+    QTest::addRow("clear") << "ClearRecords"
+                           << "清除记录";
+    QTest::addRow("start anew") << "StartNewRecords"
+                                << "重新开始记录";
+}
+
+void TestStatisticsPage::controlsHaveNames()
+{
+    QFETCH(QString, objectName);
+    QFETCH(QString, accessibleName);
+    const QWidget* widget = m_page->findChild<QWidget*>(objectName);
+    QVERIFY(widget);
+    QCOMPARE(widget->accessibleName(), accessibleName);
+}
+
+void TestStatisticsPage::weightedDrawIsRemembered()
+{
+    QCheckBox* box = control<QCheckBox>("WeightedDraw");
+    QVERIFY(!box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(m_store->weightedDraw());
+    openPage(m_dir->path());
+    QVERIFY(control<QCheckBox>("WeightedDraw")->isChecked());
+    QVERIFY(m_store->weightedDraw());
+}
+
+void TestStatisticsPage::clearAsksFirst_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addRow("no keeps the records") << false;
+    QTest::addRow("yes clears them, the choice stays") << true;
+}
+
+void TestStatisticsPage::clearAsksFirst()
+{
+    QFETCH(bool, yes);
+    m_store->setWeightedDraw(true);
+    reveal("37", {1400});
+    m_store->addRun(TrainingRun{kNoon, 1, 10, 10, "37", "37", 2, true});
+    m_page->refresh();
+    m_boxes->answerNextQuestion(yes);
+    QTest::mouseClick(control<QPushButton>("ClearRecords"), Qt::LeftButton);
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    QVERIFY(m_boxes->boxes()[0].question);
+    QVERIFY(m_boxes->boxes()[0].text.contains(QStringLiteral("删除全部训练记录")));
+    QCOMPARE(m_store->codeTimings().isEmpty(), yes);
+    QCOMPARE(m_store->runsNewestFirst().isEmpty(), yes);
+    QCOMPARE(control<QTableView>("RunTable")->model()->rowCount(), yes ? 0 : 1);
+    QCOMPARE(cellText("37", Qt::AccessibleTextRole),
+             yes ? QStringLiteral("37 未练过") : QStringLiteral("37 1.4秒"));
+    QVERIFY(m_store->weightedDraw());
+}
+
+void TestStatisticsPage::unwritableFolderSaysWhy()
+{
+    openPage(unwritableFolder());
+    m_store->addCodeReveal("37", 1000, kNoon);
+    m_page->refresh();
+    const QString status = control<QLabel>("RecordsStatus")->text();
+    QVERIFY2(status.startsWith(QStringLiteral("没有新的记录：记录文件无法创建：文件夹")),
+             qPrintable(status));
+    QVERIFY(!status.contains('\n'));
+    QVERIFY(!control<QPushButton>("StartNewRecords")->isVisible());
+    QVERIFY(m_boxes->boxes().isEmpty());
+}
+
+void TestStatisticsPage::damagedFileCanBeStartedAnew()
+{
+    const QString path = QDir(m_dir->path()).filePath(RecordsStore::fileName());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("not a database, but kept all the same").repeated(200));
+    file.close();
+    openPage(m_dir->path());
+    QVERIFY2(control<QLabel>("RecordsStatus")->text().contains(QStringLiteral("损坏")),
+             qPrintable(control<QLabel>("RecordsStatus")->text()));
+    QPushButton* startNew = control<QPushButton>("StartNewRecords");
+    QVERIFY(startNew->isVisible());
+    QVERIFY(!control<QPushButton>("ClearRecords")->isEnabled());
+    QTest::mouseClick(startNew, Qt::LeftButton);
+    QVERIFY(!startNew->isVisible());
+    const QStringList copies = QDir(m_dir->path()).entryList({"records-damaged-*.db"}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QVERIFY(control<QLabel>("RecordsStatus")->text().contains(copies[0]));
+    QVERIFY(m_store->addCodeReveal("37", 1000, kNoon));
+}
+
+void TestStatisticsPage::emptyRecordsSayHowToGetSome()
+{
+    QLabel* status = control<QLabel>("RecordsStatus");
+    QVERIFY(status->text().startsWith(QStringLiteral("还没有记录")));
+    QCOMPARE(QAccessible::queryAccessibleInterface(status)->text(QAccessible::Name),
+             status->text());
+    QCOMPARE(cellText("0", Qt::AccessibleTextRole), QStringLiteral("0 未练过"));
+    QCOMPARE(control<QTableView>("RunTable")->model()->rowCount(), 0);
+    QVERIFY(!QFileInfo::exists(m_store->filePath()));
+}
+
+QTEST_MAIN(TestStatisticsPage)
+#include "tst_statisticspage.moc"
