@@ -4,10 +4,10 @@
 
 #include "ui_ElementDrillPage.h"
 
-#include "common/RandomCode.h"
 #include "common/ShowNotice.h"
 #include "common/SingleLineValidator.h"
 #include "pages/ElementDrill.h"
+#include "pages/TrainingRecorder.h"
 
 void TForm_main::buildElementDrillPage()
 {
@@ -22,9 +22,11 @@ void TForm_main::buildElementDrillPage()
 void TForm_main::Button3Click(QObject*)
 {
     Ui::ElementDrillPage& page = drillPage();
-    page.Label7->setText(RandomCode());
+    const QString code = m_recorder->drawCode();
+    page.Label7->setText(code);
     page.Label7->adjustSize();
     page.Edit7->clear();
+    m_recorder->codeDrawn(code);
 }
 
 void TForm_main::Button4Click(QObject*)
@@ -32,6 +34,7 @@ void TForm_main::Button4Click(QObject*)
     Ui::ElementDrillPage& page = drillPage();
     page.Edit7->clear();
     setStoredText(page.Edit7, revealRow(*ADOQuery1, page.Label7->text()));
+    m_recorder->codeRevealed();
 }
 
 void TForm_main::Button10Click(QObject*)
@@ -46,9 +49,11 @@ void TForm_main::Button10Click(QObject*)
     Ui::ElementDrillPage& page = drillPage();
     page.Label11->setText(drawn->word);
     page.Label11->adjustSize();
+    m_recorder->wordDrawn(drawn->word, drawn->code);
 }
 
 void TForm_main::Button11Click(QObject*)
 {
     setStoredText(drillPage().Edit11, DrawnWordCode);
+    m_recorder->wordRevealed();
 }

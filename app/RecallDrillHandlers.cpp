@@ -9,9 +9,14 @@
 #include "common/ShowNotice.h"
 #include "common/StrictToInt.h"
 #include "common/TickTimer.h"
+#include "pages/DigitScore.h"
 #include "pages/RecallDrill.h"
+#include "pages/TrainingRecorder.h"
+#include "store/RecordsStore.h"
 
 #include <QTextCursor>
+
+#include <algorithm>
 
 namespace {
 constexpr int kMemorizePhase = 1;
@@ -41,13 +46,16 @@ void TForm_main::buildRecallDrillPage()
 void TForm_main::Button5Click(QObject*)
 {
     Ui::RecallDrillPage& page = recallPage();
-    const QString question = makeQuestion(strictToInt(page.Edit8->text()));
+    const int codes = strictToInt(page.Edit8->text());
+    const QString question = makeQuestion(codes);
     // Emptied first: replacing a long text costs twice as much as showing it in an empty box.
     page.Memo1->clear();
     page.Memo1->setPlainText(question);
     QuestionText = question;
     page.Memo2->clear();
+    page.Memo2->setExtraSelections({});
     page.Memo2->setReadOnly(true);
+    m_runCodes = std::max(codes, 0);
     PhaseSeconds = 0;
     m_reportedSecondsText.reset();
     Timer1->setTag(kMemorizePhase);
@@ -79,6 +87,8 @@ void TForm_main::Timer1Timer(QObject*)
         page.VornTimeBox1->setText(SecondsToClock(PhaseSeconds));
         const std::optional<int> allowed = secondsAllowed();
         if (allowed && PhaseSeconds >= *allowed) {
+            m_runSecondsAllowed = *allowed;
+            m_runSecondsSpent = PhaseSeconds;
             Timer1->setTag(kRecallPhase);
             page.Memo2->setReadOnly(false);
             page.Memo1->clear();
@@ -91,11 +101,44 @@ void TForm_main::Timer1Timer(QObject*)
         return;
     Timer1->setEnabled(false);
     page.Memo2->setReadOnly(true);
-    if (page.Memo2->toPlainText() == QuestionText)
+    const QString answer = page.Memo2->toPlainText();
+    const bool passed = answer == QuestionText;
+    recordRun(answer, passed);
+    markWrongDigits(answer);
+    if (passed)
         ShowNotice(QStringLiteral("你的记忆力真超牛！"));
     else
         ShowNotice(QStringLiteral("你没有记住这些数字，要加强训练哟！"));
     addLastLine(page.Memo2, QuestionText);
+}
+
+void TForm_main::recordRun(const QString& answer, bool passed)
+{
+    TrainingRun run;
+    run.codes = m_runCodes;
+    run.secondsAllowed = m_runSecondsAllowed;
+    run.secondsSpent = m_runSecondsSpent;
+    run.question = QuestionText;
+    run.answer = answer;
+    run.passed = passed;
+    m_recorder->runScored(run);
+}
+
+// The answer's wrong digits get a red background; not one character of the answer changes, so
+// what the page compares and shows stays as it was.
+void TForm_main::markWrongDigits(const QString& answer)
+{
+    QPlainTextEdit* memo = recallPage().Memo2;
+    QTextCharFormat wrong;
+    wrong.setBackground(QColor(255, 150, 150));
+    QList<QTextEdit::ExtraSelection> marks;
+    for (const TextSpan& span : scoreDigits(QuestionText, answer).wrong) {
+        QTextCursor cursor(memo->document());
+        cursor.setPosition(span.position);
+        cursor.setPosition(span.position + span.length, QTextCursor::KeepAnchor);
+        marks.append({cursor, wrong});
+    }
+    memo->setExtraSelections(marks);
 }
 
 void TForm_main::Button9Click(QObject*)

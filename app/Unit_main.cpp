@@ -7,16 +7,19 @@
 #include "ui_Unit_main.h"
 
 #include "app/SkinData.h"
+#include "app/StatisticsPage.h"
 #include "common/FailureReport.h"
 #include "common/Random.h"
 #include "common/ShellOpen.h"
 #include "common/SingleLinePaste.h"
 #include "common/SingleLineValidator.h"
 #include "common/TickTimer.h"
+#include "pages/TrainingRecorder.h"
 #include "store/AdoConnection.h"
 #include "store/AdoQuery.h"
 #include "store/CodeTable.h"
 #include "store/DataSource.h"
+#include "store/RecordsStore.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -42,6 +45,8 @@ TForm_main::TForm_main(const QString& dataFolder, QWidget* parent)
     , m_singleLine(new SingleLineValidator(this))
     , m_singleLinePaste(new SingleLinePaste(this))
     , ui(std::make_unique<Ui::TForm_main>())
+    , m_records(new RecordsStore(dataFolder, this))
+    , m_recorder(new TrainingRecorder(*m_records, this))
     , m_dataFolder(dataFolder)
 {
     setObjectName(QStringLiteral("Form_main"));
@@ -70,12 +75,17 @@ void TForm_main::setUpComponents()
     connectClick(ui->BitBtn2, &TForm_main::BitBtn2Click);
     connectClick(ui->BitBtn3, &TForm_main::BitBtn3Click);
     connectClick(ui->BitBtn4, &TForm_main::BitBtn4Click);
+    connectClick(ui->BitBtn5, &TForm_main::BitBtn5Click);
     setUpLinks();
     prepareControls(ui->Panel1);
     setUpSkin();
     // Whichever way a page comes to the front, its controls are there.
-    connect(ui->PageControl1, &QTabWidget::currentChanged, this,
-            [this](int page) { ensurePage(static_cast<Page>(page)); });
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+        ensurePage(static_cast<Page>(page));
+        // The records may have grown since the page was last shown.
+        if (page == Statistics)
+            m_statisticsPage->refresh();
+    });
     ensurePage(static_cast<Page>(ui->PageControl1->currentIndex()));
 }
 
@@ -201,6 +211,8 @@ bool TForm_main::pageBuilt(Page page) const
         return m_recallPage != nullptr;
     case Chain:
         return m_chainPage != nullptr;
+    case Statistics:
+        return m_statisticsPage != nullptr;
     case PageCount:
         break;
     }
@@ -226,6 +238,9 @@ void TForm_main::ensurePage(Page page)
         break;
     case Chain:
         buildChainPage();
+        break;
+    case Statistics:
+        buildStatisticsPage();
         break;
     case PageCount:
         break;
@@ -313,6 +328,11 @@ void TForm_main::BitBtn3Click(QObject*)
 void TForm_main::BitBtn4Click(QObject*)
 {
     showPage(Chain);
+}
+
+void TForm_main::BitBtn5Click(QObject*)
+{
+    showPage(Statistics);
 }
 
 void TForm_main::Label13Click(QObject*)

@@ -16,6 +16,9 @@ class TickTimer;
 class QLineEdit;
 class QModelIndex;
 class QPushButton;
+class RecordsStore;
+class StatisticsPage;
+class TrainingRecorder;
 
 namespace Ui {
 class TForm_main;
@@ -33,7 +36,14 @@ class TForm_main : public QWidget {
 
 public:
     // The pages of the page control, by index.
-    enum Page { CodeEntry = 0, ElementDrill = 1, RecallDrill = 2, Chain = 3, PageCount };
+    enum Page {
+        CodeEntry = 0,
+        ElementDrill = 1,
+        RecallDrill = 2,
+        Chain = 3,
+        Statistics = 4,
+        PageCount
+    };
 
     // Keeps "num.mdb" in the program's own folder.
     explicit TForm_main(QWidget* parent = nullptr);
@@ -67,6 +77,7 @@ public:
     void BitBtn2Click(QObject* Sender); // "元素记忆": show the element drill, draw a code
     void BitBtn3Click(QObject* Sender); // "开始训练": show the timed recall drill
     void BitBtn4Click(QObject* Sender); // "帮助提示": show the mnemonic chain page
+    void BitBtn5Click(QObject* Sender); // "统计": show the training records
     void Label13Click(QObject* Sender); // "下载更多的免费软件": open the maker's web site
 
     // Code entry page
@@ -115,6 +126,7 @@ private:
     void buildElementDrillPage();
     void buildRecallDrillPage();
     void buildChainPage();
+    void buildStatisticsPage();
     void prepareControls(QWidget* page);
     QWidget* pageWidget(Page page) const;
 
@@ -128,6 +140,11 @@ private:
 
     // Timed recall drill page
     std::optional<int> secondsAllowed();
+    void recordRun(const QString& answer, bool passed);
+    void markWrongDigits(const QString& answer);
+
+    // Statistics page
+    QStringList storedWordsForStatistics(const QString& code) const;
 
     SingleLineValidator* m_singleLine;
     SingleLinePaste* m_singleLinePaste;
@@ -136,6 +153,15 @@ private:
     std::unique_ptr<Ui::ElementDrillPage> m_drillPage;
     std::unique_ptr<Ui::RecallDrillPage> m_recallPage;
     std::unique_ptr<Ui::ChainPage> m_chainPage;
+    StatisticsPage* m_statisticsPage = nullptr;
+    // The training records beside the code table, and what the drills give them.
+    RecordsStore* m_records;
+    TrainingRecorder* m_recorder;
+    // The run under way, as its record will need it: codes asked, and the seconds allowed and
+    // spent memorizing, read when the recall began.
+    int m_runCodes = 0;
+    int m_runSecondsAllowed = 0;
+    int m_runSecondsSpent = 0;
     QString m_dataFolder;
     // Where the last import or export was, for the next file dialog to start at.
     QString m_transferFolder;

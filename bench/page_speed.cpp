@@ -150,7 +150,7 @@ int main(int argc, char* argv[])
     {
         TForm_main window(QDir::currentPath());
         window.completeStartUp();
-        for (int page = 0; page < TForm_main::PageCount; ++page)
+        for (int page = 0; page < TForm_main::Statistics; ++page)
             window.ensurePage(static_cast<TForm_main::Page>(page));
         window.show();
         QCoreApplication::processEvents();
@@ -159,7 +159,7 @@ int main(int argc, char* argv[])
     }
     TForm_main window(QDir::currentPath());
     window.completeStartUp();
-    for (int page = 0; page < TForm_main::PageCount; ++page)
+    for (int page = 0; page < TForm_main::Statistics; ++page)
         window.ensurePage(static_cast<TForm_main::Page>(page));
     for (int i = 0; i < 110; ++i) {
         const QString code = codeOf(i);

@@ -29,9 +29,10 @@ void WindowFixture::open()
 {
     m_window.reset();
     m_window = std::make_unique<TForm_main>(m_folder);
-    // Tests reach every page's controls by name; the window builds a page when it is first
-    // shown, which the tests of that behaviour check on a window of their own.
-    for (int page = 0; page < TForm_main::PageCount; ++page)
+    // Tests reach the drill pages' controls by name; the window builds a page when it is first
+    // shown, which the tests of that behaviour check on a window of their own. The statistics
+    // page is built as a user meets it, by its toolbar button.
+    for (int page = 0; page < TForm_main::Statistics; ++page)
         m_window->ensurePage(static_cast<TForm_main::Page>(page));
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get()))

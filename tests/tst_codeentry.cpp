@@ -221,12 +221,12 @@ void TestCodeEntry::keyboardLeavesTheGridAtItsEnds_data()
     QTest::addRow("Tab on the last cell")
         << 1 << 5 << Qt::Key_Tab << Qt::KeyboardModifiers() << "Edit1";
     QTest::addRow("Shift+Tab on the first cell")
-        << 0 << 0 << Qt::Key_Backtab << Qt::KeyboardModifiers(Qt::ShiftModifier) << "BitBtn4";
+        << 0 << 0 << Qt::Key_Backtab << Qt::KeyboardModifiers(Qt::ShiftModifier) << "BitBtn5";
     QTest::addRow("Ctrl+Tab inside")
         << 0 << 2 << Qt::Key_Tab << Qt::KeyboardModifiers(Qt::ControlModifier) << "Edit1";
     QTest::addRow("Ctrl+Shift+Tab inside")
         << 1 << 3 << Qt::Key_Backtab
-        << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) << "BitBtn4";
+        << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) << "BitBtn5";
     QTest::addRow("Tab inside stays")
         << 0 << 5 << Qt::Key_Tab << Qt::KeyboardModifiers() << "DBGrid1";
     QTest::addRow("Shift+Tab inside stays")

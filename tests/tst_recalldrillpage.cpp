@@ -585,6 +585,7 @@ void TestRecallDrillPage::verdictIsShownWhicheverPageIsInFront_data()
     QTest::addRow("element drill") << "BitBtn2" << 1;
     QTest::addRow("timed recall drill") << "BitBtn3" << 2;
     QTest::addRow("mnemonic chain") << "BitBtn4" << 3;
+    QTest::addRow("statistics") << "BitBtn5" << 4;
 }
 
 void TestRecallDrillPage::verdictIsShownWhicheverPageIsInFront()

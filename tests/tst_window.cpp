@@ -111,6 +111,8 @@ void TestWindow::toolbarSwitchesPages_data()
                               << "开始训练" << 2;
     QTest::addRow("帮助提示") << "BitBtn4"
                               << "帮助提示" << 3;
+    QTest::addRow("统计") << "BitBtn5"
+                          << "统计" << 4;
 }
 
 void TestWindow::toolbarSwitchesPages()
@@ -165,11 +167,11 @@ void TestWindow::toolbarTabOrder()
     first->setFocus();
     QTRY_VERIFY(first->hasFocus());
     QStringList visited{first->objectName()};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited.append(QApplication::focusWidget()->objectName());
     }
-    QCOMPARE(visited, (QStringList{"BitBtn1", "BitBtn3", "BitBtn2", "BitBtn4"}));
+    QCOMPARE(visited, (QStringList{"BitBtn1", "BitBtn3", "BitBtn2", "BitBtn4", "BitBtn5"}));
 }
 
 void TestWindow::pageTabOrders_data()
@@ -222,6 +224,7 @@ void TestWindow::controlsSitWhereTheLayoutPutsThem_data()
     QTest::addRow("BitBtn2") << "BitBtn2" << QRect(120, 11, 87, 40) << "元素记忆";
     QTest::addRow("BitBtn3") << "BitBtn3" << QRect(221, 11, 87, 40) << "开始训练";
     QTest::addRow("BitBtn4") << "BitBtn4" << QRect(323, 13, 87, 40) << "帮助提示";
+    QTest::addRow("BitBtn5") << "BitBtn5" << QRect(425, 11, 87, 40) << "统计";
     QTest::addRow("Edit1") << "Edit1" << QRect(56, 22, 117, 24) << "";
     QTest::addRow("Edit6") << "Edit6" << QRect(419, 63, 121, 24) << "";
     QTest::addRow("Button1") << "Button1" << QRect(240, 133, 78, 41) << "新建";
