@@ -15,7 +15,8 @@ inline constexpr char kEntryPage[] = "BitBtn1";    // "录入"
 inline constexpr char kDrillPage[] = "BitBtn2";    // "元素记忆": shows the drill, draws a code
 inline constexpr char kTrainingPage[] = "BitBtn3"; // "开始训练"
 inline constexpr char kChainPage[] = "BitBtn4";    // "帮助提示"
-inline constexpr char kLink[] = "Label13";         // "下载更多的免费软件"
+inline constexpr char kStatisticsPage[] = "BitBtn5"; // "统计"
+inline constexpr char kLink[] = "Label13";           // "下载更多的免费软件"
 // Code entry page
 inline constexpr char kCodeBox[] = "Edit1"; // "数字", then Edit2 to Edit6 for "记法1" to "记法5"
 inline constexpr char kNewCode[] = "Button1";     // "新建"
