@@ -246,8 +246,10 @@ PAGE_MARKERS = {
     "drill": "随机数字",
     "training": "出题",
     "chain": "记忆法生成",
+    "statistics": "清除记录",
 }
-TOOLBAR = {"entry": "录入", "drill": "元素记忆", "training": "开始训练", "chain": "帮助提示"}
+TOOLBAR = {"entry": "录入", "drill": "元素记忆", "training": "开始训练", "chain": "帮助提示",
+           "statistics": "统计"}
 
 
 class Program:

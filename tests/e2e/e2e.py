@@ -328,6 +328,7 @@ class Scenario:
         self.element_drill(program)
         self.training(program)
         self.chain_page(program)
+        self.statistics(program)
 
         step("12. screenshots of the four pages at 100%")
         self.page_screenshots(program, "")
@@ -353,6 +354,7 @@ class Scenario:
                 drawn = code
                 break
         expect(drawn is not None, "40 draws gave no stored code")
+        self.revealed_code = drawn
         print(f"    drew {drawn!r} after {attempt + 1} press(es)")
         press(reveal)
         expected = self.table.reveal(drawn)
@@ -426,6 +428,28 @@ class Scenario:
         program.wait_for_notice(WRONG_VERDICT, timeout=8)
         expect_soon("the answer box after a wrong answer (the answer, then the question)",
                     lambda: text_of(answer_box), wrong + "\n" + question)
+
+    def statistics(self, program):
+        step("13. statistics: the revealed code and both runs read back")
+        program.show_page("statistics")
+        codes = program.control("statistics", "编码用时", pyatspi.ROLE_TABLE).queryTable()
+        spoken = [codes.getAccessibleAt(row, column).name
+                  for row in range(codes.nRows) for column in range(codes.nColumns)]
+        expect_equal((codes.nRows, codes.nColumns), (11, 10), "the code grid's rows and columns")
+        expect_equal([s.split(" ")[0] for s in spoken[:3] + spoken[10:12]],
+                     ["0", "1", "2", "00", "01"], "the grid's first codes")
+        timed = [s for s in spoken if s.endswith("秒")]
+        expect_equal(len(timed), 1, f"codes with a reveal time in {spoken}")
+        expect(re.fullmatch(re.escape(self.revealed_code) + r" \d+(\.\d)?秒", timed[0]),
+               f"the revealed code {self.revealed_code!r} reads {timed[0]!r}")
+        runs = program.control("statistics", "训练记录", pyatspi.ROLE_TABLE).queryTable()
+        verdicts = [runs.getAccessibleAt(row, runs.nColumns - 1).name for row in range(runs.nRows)]
+        expect_equal(verdicts, ["没记住", "记住了"], "the runs' verdicts, newest first")
+        records = os.path.join(os.path.dirname(self.database), "records.db")
+        result = subprocess.run(["sqlite3", records,
+                                 "select count(*) from code_reveal; select count(*) from run"],
+                                capture_output=True, text=True, timeout=30)
+        expect_equal(result.stdout.split(), ["1", "2"], "code reveals and runs in records.db")
 
     def chain_page(self, program):
         step("9. chain page: a typed digit string")
