@@ -3,6 +3,7 @@
 // Each side writes a fresh file with table num; the two alternate. Prints a row of the benchmark
 // table.
 
+#include "Timing.h"
 #include "pages/CodeTableFile.h"
 #include "pages/ImportPlan.h"
 #include "store/AdoConnection.h"
@@ -24,12 +25,6 @@
 namespace {
 
 constexpr int kRounds = 15;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 QString codeOf(int i)
 {

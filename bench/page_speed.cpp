@@ -2,6 +2,7 @@
 // table that offers one word, the chain of a long digit string against showing it, the largest
 // question against showing it. Prints rows of the benchmark table.
 
+#include "Timing.h"
 #include "app/Application.h"
 #include "app/Unit_main.h"
 #include "common/TickTimer.h"
@@ -20,20 +21,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double millisecondsOf(const std::function<void()>& work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return clock.nsecsElapsed() / 1e6;
-}
 
 void row(const char* name, const QString& measure, const QString& result, const char* target,
          bool pass)

@@ -4,6 +4,7 @@
 // reveals. Prints rows of the benchmark table.
 
 #include "RecordsFill.h"
+#include "Timing.h"
 #include "app/Unit_main.h"
 #include "pages/TrainingRecorder.h"
 #include "store/AdoQuery.h"
@@ -22,20 +23,6 @@
 namespace {
 
 constexpr int kClicks = 501;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double millisecondsOf(const std::function<void()>& work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return clock.nsecsElapsed() / 1e6;
-}
 
 QString codeOf(int i)
 {

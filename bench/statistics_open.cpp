@@ -5,6 +5,7 @@
 // in one process. Prints rows of the benchmark table.
 
 #include "RecordsFill.h"
+#include "Timing.h"
 #include "app/StatisticsPage.h"
 #include "store/RecordsStore.h"
 
@@ -60,12 +61,6 @@ private:
     QEventLoop m_loop;
     bool m_painted = false;
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 double openOnce(const QString& folder)
 {
