@@ -7,20 +7,15 @@
 #include "pages/RevealMedian.h"
 #include "store/RecordsStore.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLegend>
-#include <QLineSeries>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +47,7 @@ StatisticsPage::StatisticsPage(RecordsStore& store, QWidget* parent)
     , m_runs(new RunTableModel(this))
     , m_grid(new QTableView(this))
     , m_slowest(new QListWidget(this))
-    , m_chartView(new QChartView(this))
+    , m_chart(this, figureFont(this))
     , m_runTable(new QTableView(this))
     , m_weightedDraw(new QCheckBox(tr("随机时多练慢的编码"), this))
     , m_clear(new QPushButton(tr("清除记录"), this))
@@ -146,7 +141,7 @@ StatisticsPage::StatisticsPage(RecordsStore& store, QWidget* parent)
     slowestRow->addWidget(slowestCaption, 0, Qt::AlignTop);
     slowestRow->addWidget(m_slowest, 1);
     right->addLayout(slowestRow);
-    right->addWidget(m_chartView, 5);
+    right->addWidget(m_chart.widget(), 5);
     right->addWidget(m_runTable, 4);
     auto* choices = new QHBoxLayout;
     choices->addWidget(m_weightedDraw);
@@ -172,8 +167,8 @@ StatisticsPage::StatisticsPage(RecordsStore& store, QWidget* parent)
     connect(m_startNew, &QPushButton::clicked, this, &StatisticsPage::startNewFile);
 
     setTabOrder(m_grid, m_slowest);
-    setTabOrder(m_slowest, m_chartView);
-    setTabOrder(m_chartView, m_runTable);
+    setTabOrder(m_slowest, m_chart.widget());
+    setTabOrder(m_chart.widget(), m_runTable);
     setTabOrder(m_runTable, m_weightedDraw);
     setTabOrder(m_weightedDraw, m_clear);
     setTabOrder(m_clear, m_startNew);
@@ -181,42 +176,14 @@ StatisticsPage::StatisticsPage(RecordsStore& store, QWidget* parent)
 
 void StatisticsPage::buildChart()
 {
-    auto* chart = new QChart;
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setBackgroundRoundness(0);
-    chart->setMargins(QMargins(2, 2, 2, 2));
-    chart->setFont(figureFont(this));
-    chart->legend()->setFont(figureFont(this));
-    chart->legend()->setAlignment(Qt::AlignTop);
-
-    m_correctSeries = new QLineSeries(chart);
-    m_correctSeries->setName(tr("正确位数"));
-    m_paceSeries = new QLineSeries(chart);
-    m_paceSeries->setName(tr("每分钟记住位数"));
-    chart->addSeries(m_correctSeries);
-    chart->addSeries(m_paceSeries);
-
-    m_runAxis = new QValueAxis(chart);
-    m_runAxis->setLabelFormat(QStringLiteral("%d"));
-    m_runAxis->setLabelsFont(figureFont(this));
-    m_valueAxis = new QValueAxis(chart);
-    m_valueAxis->setLabelFormat(QStringLiteral("%d"));
-    m_valueAxis->setLabelsFont(figureFont(this));
-    chart->addAxis(m_runAxis, Qt::AlignBottom);
-    chart->addAxis(m_valueAxis, Qt::AlignLeft);
-    for (QLineSeries* series : {m_correctSeries, m_paceSeries}) {
-        series->attachAxis(m_runAxis);
-        series->attachAxis(m_valueAxis);
+    QWidget* chart = m_chart.widget();
+    chart->setObjectName(QStringLiteral("RunChart"));
+    chart->setAccessibleName(tr("训练曲线"));
+    if (m_chart.isDrawn()) {
+        chart->setAccessibleDescription(
+            tr("每次限时训练的正确位数和每分钟记住的位数，从最早的一次到最近的一次"));
     }
-
-    // The view owns the chart from here on.
-    m_chartView->setChart(chart);
-    m_chartView->setObjectName(QStringLiteral("RunChart"));
-    m_chartView->setAccessibleName(tr("训练曲线"));
-    m_chartView->setAccessibleDescription(
-        tr("每次限时训练的正确位数和每分钟记住的位数，从最早的一次到最近的一次"));
-    m_chartView->setRenderHint(QPainter::Antialiasing);
-    m_chartView->setMinimumHeight(120);
+    chart->setMinimumHeight(120);
 }
 
 void StatisticsPage::setWordsOfCode(CodeTimingModel::WordsOfCode wordsOf)
@@ -267,15 +234,11 @@ void StatisticsPage::showRunsInChart(const QList<RunSummary>& runsNewestFirst)
         for (const QPointF& point : *points)
             highest = std::max(highest, point.y());
     }
-    // One call each: appending point by point lays the chart out again at every point.
-    m_correctSeries->replace(correctPoints);
-    m_paceSeries->replace(pacePoints);
     const int runs = static_cast<int>(runsNewestFirst.size());
-    m_runAxis->setRange(1, std::max(2, runs));
-    m_runAxis->setTickCount(std::min(std::max(2, runs), 6));
-    // Three labels, 0, the middle and the top, are all the chart's height has room for.
-    m_valueAxis->setRange(0, std::max(10.0, std::ceil(highest * 1.1 / 10) * 10));
-    m_valueAxis->setTickCount(3);
+    // Three labels on the values, 0, the middle and the top, are all the chart's height has
+    // room for.
+    m_chart.showRuns(correctPoints, pacePoints, std::max(2, runs), std::min(std::max(2, runs), 6),
+                     std::max(10.0, std::ceil(highest * 1.1 / 10) * 10), 3);
 }
 
 void StatisticsPage::showState(int reveals, int runs)

@@ -1,18 +1,15 @@
 #pragma once
 
 #include "app/CodeTimingModel.h"
+#include "app/RunChart.h"
 
 #include <QWidget>
 
 class QCheckBox;
-class QChart;
-class QChartView;
 class QLabel;
-class QLineSeries;
 class QListWidget;
 class QPushButton;
 class QTableView;
-class QValueAxis;
 class RecordsStore;
 class RunTableModel;
 struct RunSummary;
@@ -48,11 +45,7 @@ private:
     RunTableModel* m_runs;
     QTableView* m_grid;
     QListWidget* m_slowest;
-    QChartView* m_chartView;
-    QLineSeries* m_correctSeries = nullptr;
-    QLineSeries* m_paceSeries = nullptr;
-    QValueAxis* m_runAxis = nullptr;
-    QValueAxis* m_valueAxis = nullptr;
+    RunChart m_chart;
     QTableView* m_runTable;
     QCheckBox* m_weightedDraw;
     QPushButton* m_clear;

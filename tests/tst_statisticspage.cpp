@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "app/CodeTimingModel.h"
+#include "app/RunChart.h"
 #include "app/RunTableModel.h"
 #include "app/StatisticsPage.h"
 #include "store/RecordsStore.h"
@@ -11,13 +12,16 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QLegend>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 
 class TestStatisticsPage : public QObject {
     Q_OBJECT
@@ -31,6 +35,9 @@ private slots:
     void tooltipGivesWordsAndReveals();
     void slowestComeFirst();
     void runsNewestFirstAndCharted();
+    void chartComesFromTheModule();
+    void pageWorksWithoutTheModule_data();
+    void pageWorksWithoutTheModule();
     void modelsKeepTheirContract();
     void controlsHaveNames_data();
     void controlsHaveNames();
@@ -72,6 +79,7 @@ void TestStatisticsPage::init()
 
 void TestStatisticsPage::cleanup()
 {
+    RunChart::setModuleFolder(QString());
     m_page.reset();
     m_store.reset();
     m_boxes.reset();
@@ -230,6 +238,83 @@ void TestStatisticsPage::runsNewestFirstAndCharted()
     const auto* pace = qobject_cast<QLineSeries*>(series[1]);
     QCOMPARE(correct->points(), (QList<QPointF>{{1, 10}, {2, 12}, {3, 14}}));
     QCOMPARE(pace->points(), (QList<QPointF>{{1, 20}, {2, 24}, {3, 28}}));
+}
+
+void TestStatisticsPage::chartComesFromTheModule()
+{
+    auto* view = qobject_cast<QChartView*>(control<QWidget>("RunChart"));
+    QVERIFY2(view, control<QWidget>("RunChart")->metaObject()->className());
+    QVERIFY(!view->accessibleDescription().isEmpty());
+    QStringList names;
+    for (const QAbstractSeries* series : view->chart()->series())
+        names.append(series->name());
+    QCOMPARE(names, (QStringList{"正确位数", "每分钟记住位数"}));
+    const QList<QAbstractAxis*> runAxes = view->chart()->axes(Qt::Horizontal);
+    const QList<QAbstractAxis*> valueAxes = view->chart()->axes(Qt::Vertical);
+    QCOMPARE(runAxes.size(), 1);
+    QCOMPARE(valueAxes.size(), 1);
+    const auto* runAxis = qobject_cast<QValueAxis*>(runAxes[0]);
+    const auto* valueAxis = qobject_cast<QValueAxis*>(valueAxes[0]);
+    QVERIFY(runAxis && valueAxis);
+    QCOMPARE(runAxis->labelsFont().pixelSize(), 13);
+    QCOMPARE(view->chart()->legend()->font().pixelSize(), 13);
+
+    // The axes follow the runs: 1 to 7 with six ticks, values up to a round ten above the top.
+    for (int i = 0; i < 7; ++i)
+        m_store->addRun(TrainingRun{kNoon.addDays(i), 20, 60, 60, QString(40, '3'),
+                                    QString(40, '3'), 40, true});
+    m_page->refresh();
+    QCOMPARE(runAxis->min(), 1.0);
+    QCOMPARE(runAxis->max(), 7.0);
+    QCOMPARE(runAxis->tickCount(), 6);
+    QCOMPARE(valueAxis->min(), 0.0);
+    QCOMPARE(valueAxis->max(), 50.0);
+    QCOMPARE(valueAxis->tickCount(), 3);
+}
+
+void TestStatisticsPage::pageWorksWithoutTheModule_data()
+{
+    QTest::addColumn<QByteArray>("moduleFile");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("no module in the folder")
+        << QByteArray() << QStringLiteral("训练曲线无法显示：找不到图表组件。");
+    QTest::addRow("a damaged module") << QByteArray("not a library").repeated(100)
+                                      << QStringLiteral("训练曲线无法显示：图表组件无法载入。");
+}
+
+void TestStatisticsPage::pageWorksWithoutTheModule()
+{
+    QFETCH(QByteArray, moduleFile);
+    QFETCH(QString, shown);
+    QTemporaryDir folder;
+    if (!moduleFile.isEmpty()) {
+        QFile file(QDir(folder.path()).filePath(RunChart::moduleFileName()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(moduleFile);
+    }
+    RunChart::setModuleFolder(folder.path());
+    openPage(m_dir->path());
+
+    const QLabel* label = qobject_cast<QLabel*>(control<QWidget>("RunChart"));
+    QVERIFY(label);
+    QCOMPARE(label->text(), shown);
+    QCOMPARE(label->accessibleName(), QStringLiteral("训练曲线"));
+    QVERIFY(label->isVisible());
+    QVERIFY(!label->toolTip().isEmpty());
+
+    // Everything else on the page goes on as with the chart.
+    reveal("37", {1400});
+    m_store->addRun(TrainingRun{kNoon, 1, 10, 10, "37", "37", 2, true});
+    m_page->refresh();
+    QCOMPARE(cellText("37", Qt::AccessibleTextRole), QStringLiteral("37 1.4秒"));
+    QCOMPARE(control<QTableView>("RunTable")->model()->rowCount(), 1);
+    QVERIFY(control<QLabel>("RecordsStatus")->text().contains(QStringLiteral("限时训练 1 次")));
+    QTest::mouseClick(control<QCheckBox>("WeightedDraw"), Qt::LeftButton);
+    QVERIFY(m_store->weightedDraw());
+    m_boxes->answerNextQuestion(true);
+    QTest::mouseClick(control<QPushButton>("ClearRecords"), Qt::LeftButton);
+    QVERIFY(m_store->runsNewestFirst().isEmpty());
+    QCOMPARE(control<QTableView>("RunTable")->model()->rowCount(), 0);
 }
 
 void TestStatisticsPage::modelsKeepTheirContract()

@@ -1,0 +1,132 @@
+#include "app/RunChart.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLibrary>
+
+namespace {
+
+// What loading the module gave; it is tried once for all charts.
+struct LoadedModule {
+    bool tried = false;
+    decltype(&numemo_runchart_create) create = nullptr;
+    decltype(&numemo_runchart_show) show = nullptr;
+    // Why there is no chart: one line for the page, the details for its tooltip.
+    QString problem;
+    QString details;
+};
+
+LoadedModule& loadedModule()
+{
+    static LoadedModule module;
+    return module;
+}
+
+QString& folderForTests()
+{
+    static QString folder;
+    return folder;
+}
+
+template <typename Function> Function resolved(QLibrary& library, const char* name)
+{
+    return reinterpret_cast<Function>(library.resolve(name));
+}
+
+// Fills in `module` from the first folder whose module loads and fits.
+void load(LoadedModule& module)
+{
+    module.tried = true;
+    const QString fileName = RunChart::moduleFileName();
+    const QStringList folders = RunChart::moduleFolders();
+    QStringList failures;
+    for (const QString& folder : folders) {
+        const QString path = QDir(folder).filePath(fileName);
+        if (!QFileInfo::exists(path))
+            continue;
+        QLibrary library(path);
+        // The chart views it makes live until the program ends, and so must its code.
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        if (!library.load()) {
+            failures.append(path + QLatin1Char('\n') + library.errorString());
+            continue;
+        }
+        const auto interface =
+            resolved<decltype(&numemo_runchart_interface)>(library, "numemo_runchart_interface");
+        const auto create =
+            resolved<decltype(&numemo_runchart_create)>(library, "numemo_runchart_create");
+        const auto show =
+            resolved<decltype(&numemo_runchart_show)>(library, "numemo_runchart_show");
+        if (!interface || interface() != kRunChartInterface || !create || !show) {
+            failures.append(path + QLatin1Char('\n') +
+                            RunChart::tr("这个图表组件属于另一个版本的程序。"));
+            continue;
+        }
+        module.create = create;
+        module.show = show;
+        return;
+    }
+    if (failures.isEmpty()) {
+        module.problem = RunChart::tr("训练曲线无法显示：找不到图表组件。");
+        module.details = RunChart::tr("这些文件夹里都没有 %1：\n%2")
+                             .arg(fileName, folders.join(QLatin1Char('\n')));
+    } else {
+        module.problem = RunChart::tr("训练曲线无法显示：图表组件无法载入。");
+        module.details = failures.join(QLatin1Char('\n'));
+    }
+}
+
+} // namespace
+
+RunChart::RunChart(QWidget* parent, const QFont& font)
+{
+    LoadedModule& module = loadedModule();
+    if (!module.tried)
+        load(module);
+    if (module.create)
+        m_widget = module.create(parent, font);
+    if (module.create && m_widget) {
+        m_show = module.show;
+        return;
+    }
+    auto* label = new QLabel(module.problem, parent);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(false);
+    label->setAlignment(Qt::AlignCenter);
+    label->setToolTip(module.details);
+    // Its accessible name is the chart's; the description says why the chart is missing.
+    label->setAccessibleDescription(module.problem);
+    m_widget = label;
+}
+
+void RunChart::showRuns(const QList<QPointF>& correct, const QList<QPointF>& pace, double lastRun,
+                        int runTicks, double topValue, int valueTicks)
+{
+    if (m_show)
+        m_show(m_widget, correct, pace, lastRun, runTicks, topValue, valueTicks);
+}
+
+QString RunChart::moduleFileName()
+{
+    return QStringLiteral(NUMEMO_RUNCHART_FILE);
+}
+
+QStringList RunChart::moduleFolders()
+{
+    if (!folderForTests().isEmpty())
+        return {folderForTests()};
+    QStringList folders{QCoreApplication::applicationDirPath()};
+    const QString buildFolder = QStringLiteral(NUMEMO_RUNCHART_BUILD_DIR);
+    if (QFileInfo(buildFolder) != QFileInfo(folders.first()))
+        folders.append(buildFolder);
+    return folders;
+}
+
+void RunChart::setModuleFolder(const QString& folder)
+{
+    folderForTests() = folder;
+    // A module already loaded stays loaded for the charts made from it.
+    loadedModule() = LoadedModule();
+}

@@ -1,0 +1,85 @@
+#include "app/RunChartModule.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCoreApplication>
+#include <QLegend>
+#include <QLineSeries>
+#include <QValueAxis>
+
+namespace {
+
+// The series in the order numemo_runchart_create adds them.
+enum Line { Correct, Pace };
+
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("RunChart", text);
+}
+
+} // namespace
+
+int numemo_runchart_interface()
+{
+    return kRunChartInterface;
+}
+
+QWidget* numemo_runchart_create(QWidget* parent, const QFont& font)
+{
+    auto* chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->setFont(font);
+    chart->legend()->setFont(font);
+    chart->legend()->setAlignment(Qt::AlignTop);
+
+    auto* correct = new QLineSeries(chart);
+    correct->setName(translated("正确位数"));
+    auto* pace = new QLineSeries(chart);
+    pace->setName(translated("每分钟记住位数"));
+    chart->addSeries(correct);
+    chart->addSeries(pace);
+
+    auto* runAxis = new QValueAxis(chart);
+    runAxis->setLabelFormat(QStringLiteral("%d"));
+    runAxis->setLabelsFont(font);
+    auto* valueAxis = new QValueAxis(chart);
+    valueAxis->setLabelFormat(QStringLiteral("%d"));
+    valueAxis->setLabelsFont(font);
+    chart->addAxis(runAxis, Qt::AlignBottom);
+    chart->addAxis(valueAxis, Qt::AlignLeft);
+    for (QLineSeries* series : {correct, pace}) {
+        series->attachAxis(runAxis);
+        series->attachAxis(valueAxis);
+    }
+
+    auto* view = new QChartView(parent);
+    // The view owns the chart from here on.
+    view->setChart(chart);
+    view->setRenderHint(QPainter::Antialiasing);
+    return view;
+}
+
+void numemo_runchart_show(QWidget* view, const QList<QPointF>& correct, const QList<QPointF>& pace,
+                          double lastRun, int runTicks, double topValue, int valueTicks)
+{
+    auto* chartView = qobject_cast<QChartView*>(view);
+    if (!chartView)
+        return;
+    QChart* chart = chartView->chart();
+    const QList<QAbstractSeries*> series = chart->series();
+    const QList<QAbstractAxis*> runAxes = chart->axes(Qt::Horizontal);
+    const QList<QAbstractAxis*> valueAxes = chart->axes(Qt::Vertical);
+    if (series.size() != 2 || runAxes.size() != 1 || valueAxes.size() != 1)
+        return;
+    // One call each: appending point by point lays the chart out again at every point.
+    static_cast<QLineSeries*>(series[Correct])->replace(correct);
+    static_cast<QLineSeries*>(series[Pace])->replace(pace);
+    auto* runAxis = static_cast<QValueAxis*>(runAxes[0]);
+    auto* valueAxis = static_cast<QValueAxis*>(valueAxes[0]);
+    runAxis->setRange(1, lastRun);
+    runAxis->setTickCount(runTicks);
+    valueAxis->setRange(0, topValue);
+    valueAxis->setTickCount(valueTicks);
+}
