@@ -66,6 +66,8 @@ StatisticsPage::StatisticsPage(RecordsStore& store, QWidget* parent)
     m_grid->horizontalHeader()->hide();
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setDefaultSectionSize(kCellWidth);
+    // The ten columns share the grid's width, whatever the style makes of a section's size.
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_grid->verticalHeader()->setDefaultSectionSize(kCellHeight);
     m_grid->horizontalHeader()->setMinimumSectionSize(kCellWidth);
     m_grid->verticalHeader()->setMinimumSectionSize(kCellHeight);
