@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "store/RecordsStore.h"
+#include "store/SqliteConnection.h"
 
 #include <QDir>
 #include <QFile>
@@ -197,10 +198,9 @@ void TestRecordsStore::fileHeldByAnotherProgramDropsThatRecordOnly()
     RecordsStore store(dir.path());
     QVERIFY(store.addCodeReveal(QStringLiteral("37"), 1000, kNoon));
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "holder");
-        other.setDatabaseName(store.filePath());
-        QVERIFY(other.open());
-        QSqlQuery hold(other);
+        SqliteConnection other(store.filePath(), {});
+        QVERIFY(other.open() == SqliteConnection::Opening::Opened);
+        QSqlQuery hold(other.database());
         QVERIFY(hold.exec("begin exclusive"));
         QCOMPARE(store.addCodeReveal(QStringLiteral("38"), 1000, kNoon), false);
         QCOMPARE(store.state(), RecordsStore::State::Ready);
@@ -208,7 +208,6 @@ void TestRecordsStore::fileHeldByAnotherProgramDropsThatRecordOnly()
         QCOMPARE(store.codeTimings().size(), 1);
         QVERIFY(hold.exec("rollback"));
     }
-    QSqlDatabase::removeDatabase("holder");
     QVERIFY(store.addCodeReveal(QStringLiteral("39"), 1000, kNoon));
     QCOMPARE(sqlValue(store.filePath(), "select group_concat(code) from code_reveal").toString(),
              QStringLiteral("37,39"));
