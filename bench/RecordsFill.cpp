@@ -1,6 +1,7 @@
 #include "RecordsFill.h"
 
 #include "store/RecordsStore.h"
+#include "store/SqliteConnection.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -27,40 +28,35 @@ bool fillRecords(const QString& folder, int reveals, int runs)
         if (!store.addCodeReveal(QStringLiteral("0"), 1000, start))
             return false;
     }
-    bool done = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "fill");
-        db.setDatabaseName(QDir(folder).filePath(RecordsStore::fileName()));
-        if (!db.open())
-            return false;
-        QRandomGenerator random(2026);
-        db.transaction();
-        QSqlQuery query(db);
-        query.prepare("insert into code_reveal (code, ms, at) values (?, ?, ?)");
-        for (int i = 1; i < reveals; ++i) {
-            const int code = random.bounded(110);
-            query.bindValue(0, codeOf(code));
-            query.bindValue(1, 400 + code * 30 + random.bounded(3000));
-            query.bindValue(2, start.addSecs(i * 300).toMSecsSinceEpoch());
-            query.exec();
-        }
-        query.prepare("insert into run (at, codes, seconds_allowed, seconds_spent, question,"
-                      " answer, digits_correct, passed) values (?, ?, ?, ?, ?, ?, ?, ?)");
-        for (int i = 0; i < runs; ++i) {
-            const int codes = 10 + i / 100;
-            const QString question = QString(codes * 2, QLatin1Char('7'));
-            query.bindValue(0, start.addSecs(i * 15000).toMSecsSinceEpoch());
-            query.bindValue(1, codes);
-            query.bindValue(2, 60);
-            query.bindValue(3, 30 + random.bounded(30));
-            query.bindValue(4, question);
-            query.bindValue(5, question);
-            query.bindValue(6, codes * 2 - random.bounded(4));
-            query.bindValue(7, random.bounded(2));
-            query.exec();
-        }
-        done = db.commit();
+    SqliteConnection file(QDir(folder).filePath(RecordsStore::fileName()), {});
+    if (file.open() != SqliteConnection::Opening::Opened)
+        return false;
+    QSqlDatabase db = file.database();
+    QRandomGenerator random(2026);
+    db.transaction();
+    QSqlQuery query(db);
+    query.prepare("insert into code_reveal (code, ms, at) values (?, ?, ?)");
+    for (int i = 1; i < reveals; ++i) {
+        const int code = random.bounded(110);
+        query.bindValue(0, codeOf(code));
+        query.bindValue(1, 400 + code * 30 + random.bounded(3000));
+        query.bindValue(2, start.addSecs(i * 300).toMSecsSinceEpoch());
+        query.exec();
     }
-    QSqlDatabase::removeDatabase("fill");
-    return done;
+    query.prepare("insert into run (at, codes, seconds_allowed, seconds_spent, question,"
+                  " answer, digits_correct, passed) values (?, ?, ?, ?, ?, ?, ?, ?)");
+    for (int i = 0; i < runs; ++i) {
+        const int codes = 10 + i / 100;
+        const QString question = QString(codes * 2, QLatin1Char('7'));
+        query.bindValue(0, start.addSecs(i * 15000).toMSecsSinceEpoch());
+        query.bindValue(1, codes);
+        query.bindValue(2, 60);
+        query.bindValue(3, 30 + random.bounded(30));
+        query.bindValue(4, question);
+        query.bindValue(5, question);
+        query.bindValue(6, codes * 2 - random.bounded(4));
+        query.bindValue(7, random.bounded(2));
+        query.exec();
+    }
+    return db.commit();
 }

@@ -9,12 +9,12 @@
 #include "store/AdoConnection.h"
 #include "store/AdoQuery.h"
 #include "store/CodeTable.h"
+#include "store/SqliteConnection.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -84,33 +84,27 @@ double importOnce(const QString& folder, const QString& path)
 // transaction of prepared inserts.
 double bareOnce(const QString& folder, const QList<QStringList>& rows)
 {
-    double ms = 0;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "bare");
-        db.setDatabaseName(CodeTable::filePath(folder));
-        db.setConnectOptions(
-            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(AdoConnection::kBusyTimeoutMs));
-        if (!db.open())
-            fail(db.lastError().text());
-        QSqlQuery query(db);
-        query.exec(QStringLiteral("pragma synchronous = full"));
-        QElapsedTimer clock;
-        clock.start();
-        query.exec(QStringLiteral("begin immediate"));
-        query.prepare(QStringLiteral("insert into num values (?,?,?,?,?,?)"));
-        for (const QStringList& row : rows) {
-            for (int i = 0; i < row.size(); ++i)
-                query.bindValue(i, row.at(i));
-            if (!query.exec())
-                fail(query.lastError().text());
-        }
-        query.finish();
-        if (!query.exec(QStringLiteral("commit")))
+    SqliteConnection file(CodeTable::filePath(folder),
+                          {.access = SqliteConnection::Access::ReadWrite,
+                           .busyTimeoutMs = AdoConnection::kBusyTimeoutMs,
+                           .pragmas = {QStringLiteral("synchronous = full")}});
+    if (file.open() != SqliteConnection::Opening::Opened)
+        fail(file.lastError().text());
+    QSqlQuery query(file.database());
+    QElapsedTimer clock;
+    clock.start();
+    query.exec(QStringLiteral("begin immediate"));
+    query.prepare(QStringLiteral("insert into num values (?,?,?,?,?,?)"));
+    for (const QStringList& row : rows) {
+        for (int i = 0; i < row.size(); ++i)
+            query.bindValue(i, row.at(i));
+        if (!query.exec())
             fail(query.lastError().text());
-        ms = clock.nsecsElapsed() / 1e6;
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("bare"));
-    return ms;
+    query.finish();
+    if (!query.exec(QStringLiteral("commit")))
+        fail(query.lastError().text());
+    return clock.nsecsElapsed() / 1e6;
 }
 
 } // namespace

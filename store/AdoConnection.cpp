@@ -70,7 +70,7 @@ void AdoConnection::connectToFile()
     // opened only if it still is.
     auto file = std::make_unique<SqliteConnection>(
         text.dataSource,
-        SqliteConnection::Settings{.existingFileOnly = true,
+        SqliteConnection::Settings{.access = SqliteConnection::Access::ReadWrite,
                                    .busyTimeoutMs = kBusyTimeoutMs,
                                    .pragmas = {QStringLiteral("synchronous = full")}});
     const SqliteConnection::Opening opening = file->open();

@@ -1,15 +1,14 @@
 #include "store/RecordsStore.h"
 
 #include "store/SqlFailure.h"
+#include "store/SqliteConnection.h"
 
-#include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
 
 namespace {
 
@@ -34,19 +33,10 @@ QString text(const char* source)
     return QCoreApplication::translate("records", source);
 }
 
-QString uniqueConnectionName()
+// Reading and writing alike wait only briefly for another program's lock.
+SqliteConnection::Settings settingsFor(SqliteConnection::Access access)
 {
-    static QAtomicInteger<quint64> counter;
-    return QStringLiteral("numemo-records-%1").arg(++counter);
-}
-
-// "mode=rw" keeps a read from making the file; the URI form keeps ";", "?" and "#" in a folder
-// name from being misread.
-QString fileUri(const QString& path, const char* mode)
-{
-    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    url.setQuery(QStringLiteral("mode=") + QLatin1String(mode));
-    return url.toString(QUrl::FullyEncoded);
+    return {.access = access, .busyTimeoutMs = RecordsStore::kBusyTimeoutMs, .pragmas = {}};
 }
 
 const char* const kSchema[] = {
@@ -75,14 +65,12 @@ RecordsStore::RecordsStore(const QString& folder, QObject* parent)
     : QObject(parent)
     , m_folder(folder)
     , m_path(QDir(folder).filePath(fileName()))
-    , m_connectionName(uniqueConnectionName())
 {
 }
 
 RecordsStore::~RecordsStore()
 {
     closeFile();
-    QSqlDatabase::removeDatabase(m_connectionName);
 }
 
 void RecordsStore::closeFile()
@@ -90,14 +78,12 @@ void RecordsStore::closeFile()
     m_checked = false;
     m_insertCodeReveal.reset();
     m_insertWordReveal.reset();
-    if (QSqlDatabase::contains(m_connectionName))
-        QSqlDatabase::database(m_connectionName, false).close();
+    m_file.reset();
 }
 
 bool RecordsStore::isOpen() const
 {
-    return QSqlDatabase::contains(m_connectionName) &&
-           QSqlDatabase::database(m_connectionName, false).isOpen();
+    return m_file && m_file->database().isOpen();
 }
 
 bool RecordsStore::openForReading()
@@ -125,21 +111,21 @@ bool RecordsStore::openFile(bool create)
         becomeUnavailable(text("记录文件无法创建：文件夹“%1”不存在。").arg(m_folder));
         return false;
     }
-    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
-                          ? QSqlDatabase::database(m_connectionName, false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    db.setDatabaseName(fileUri(m_path, creating ? "rwc" : "rw"));
-    db.setConnectOptions(
-        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
-    if (!db.open()) {
+    closeFile();
+    // Only a record makes the file; a read opens the file that is there or nothing.
+    m_file = std::make_unique<SqliteConnection>(
+        m_path, settingsFor(creating ? SqliteConnection::Access::ReadWriteOrCreate
+                                     : SqliteConnection::Access::ReadWrite));
+    if (m_file->open() != SqliteConnection::Opening::Opened) {
         if (creating)
             becomeUnavailable(text("记录文件无法创建：文件夹“%1”不可写。").arg(m_folder));
         else
-            becomeUnavailable(describeFailure(text("记录文件无法打开"), db.lastError()));
+            becomeUnavailable(describeFailure(text("记录文件无法打开"), m_file->lastError()));
+        closeFile();
         return false;
     }
 
-    QSqlQuery query(db);
+    QSqlQuery query(m_file->database());
     // SQLite opens any file; only reading it shows whether it is a database, and a sound one.
     if (!query.exec(QStringLiteral("select count(*) from sqlite_master"))) {
         const QSqlError error = query.lastError();
@@ -169,10 +155,12 @@ bool RecordsStore::openFile(bool create)
     }
     const bool firstLayout = version == 1 || (version == 0 && tables.contains("reveals"));
     // The full check reads the whole file, so a read alone leaves it to the first write; reads
-    // meet damage in their own pages as errors.
-    query.finish();
+    // meet damage in their own pages as errors. The check may close the connection, so the query
+    // goes first.
+    query = QSqlQuery();
     if ((create || version != kSchemaVersion) && !checkSoundness())
         return isOpen();
+    query = QSqlQuery(m_file->database());
     if (version > kSchemaVersion) {
         // A later program's file is read as far as its tables agree, and left to that program.
         becomeUnavailable(text("记录文件来自更新版本的程序，不再写入。"));
@@ -205,7 +193,7 @@ bool RecordsStore::openFile(bool create)
 
 bool RecordsStore::checkSoundness()
 {
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    QSqlQuery query(m_file->database());
     if (query.exec(QStringLiteral("pragma quick_check(1)")) && query.next() &&
         query.value(0).toString() == QLatin1String("ok")) {
         m_checked = true;
@@ -237,16 +225,16 @@ void RecordsStore::readFailed(const QSqlError& error)
 void RecordsStore::reopenReadOnly()
 {
     closeFile();
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    db.setDatabaseName(fileUri(m_path, "ro"));
-    db.open();
+    m_file =
+        std::make_unique<SqliteConnection>(m_path, settingsFor(SqliteConnection::Access::ReadOnly));
+    m_file->open();
 }
 
 // Makes the tables of a new file, or brings an older file's up to date, all or nothing. Returns
 // the failure, or no error.
 QSqlError RecordsStore::prepareSchema(QSqlQuery& query, bool firstLayout)
 {
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    QSqlDatabase db = m_file->database();
     if (!db.transaction())
         return db.lastError();
     bool done = true;
@@ -316,6 +304,7 @@ void RecordsStore::becomeDamaged(const QString& reason)
     m_problem = reason;
 }
 
+// For the prepared queries that closeFile() lets go of before the connection.
 bool RecordsStore::execPrepared(QSqlQuery& query)
 {
     if (query.exec())
@@ -324,13 +313,29 @@ bool RecordsStore::execPrepared(QSqlQuery& query)
     return false;
 }
 
+// The query is gone before a failure may close the connection it ran on.
+bool RecordsStore::execOnce(const QString& statement, const QVariantList& values)
+{
+    QSqlError error;
+    {
+        QSqlQuery query(m_file->database());
+        query.prepare(statement);
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        if (query.exec())
+            return true;
+        error = query.lastError();
+    }
+    writeFailed(error);
+    return false;
+}
+
 bool RecordsStore::addCodeReveal(const QString& code, qint64 milliseconds, const QDateTime& when)
 {
     if (!openForWriting())
         return false;
     if (!m_insertCodeReveal) {
-        m_insertCodeReveal =
-            std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
+        m_insertCodeReveal = std::make_unique<QSqlQuery>(m_file->database());
         m_insertCodeReveal->prepare(
             QStringLiteral("insert into code_reveal (code, ms, at) values (?, ?, ?)"));
     }
@@ -346,8 +351,7 @@ bool RecordsStore::addWordReveal(const QString& word, const QString& code, qint6
     if (!openForWriting())
         return false;
     if (!m_insertWordReveal) {
-        m_insertWordReveal =
-            std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
+        m_insertWordReveal = std::make_unique<QSqlQuery>(m_file->database());
         m_insertWordReveal->prepare(
             QStringLiteral("insert into word_reveal (word, code, ms, at) values (?, ?, ?, ?)"));
     }
@@ -362,19 +366,11 @@ bool RecordsStore::addRun(const TrainingRun& run)
 {
     if (!openForWriting())
         return false;
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    query.prepare(QStringLiteral(
-        "insert into run (at, codes, seconds_allowed, seconds_spent, question, answer,"
-        " digits_correct, passed) values (?, ?, ?, ?, ?, ?, ?, ?)"));
-    query.addBindValue(run.when.toMSecsSinceEpoch());
-    query.addBindValue(run.codes);
-    query.addBindValue(run.secondsAllowed);
-    query.addBindValue(run.secondsSpent);
-    query.addBindValue(run.question);
-    query.addBindValue(run.answer);
-    query.addBindValue(run.digitsCorrect);
-    query.addBindValue(run.passed ? 1 : 0);
-    return execPrepared(query);
+    return execOnce(QStringLiteral("insert into run (at, codes, seconds_allowed, seconds_spent,"
+                                   " question, answer, digits_correct, passed)"
+                                   " values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {run.when.toMSecsSinceEpoch(), run.codes, run.secondsAllowed, run.secondsSpent,
+                     run.question, run.answer, run.digitsCorrect, run.passed ? 1 : 0});
 }
 
 bool RecordsStore::weightedDraw()
@@ -383,7 +379,7 @@ bool RecordsStore::weightedDraw()
         return *m_weightedDraw;
     bool on = false;
     if (openForReading()) {
-        QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+        QSqlQuery query(m_file->database());
         query.prepare(QStringLiteral("select value from setting where name = ?"));
         query.addBindValue(QLatin1String(kWeightedDrawSetting));
         on = query.exec() && query.next() && query.value(0).toString() == QLatin1String("1");
@@ -397,11 +393,9 @@ bool RecordsStore::setWeightedDraw(bool on)
     m_weightedDraw = on;
     if (!openForWriting())
         return false;
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    query.prepare(QStringLiteral("insert or replace into setting (name, value) values (?, ?)"));
-    query.addBindValue(QLatin1String(kWeightedDrawSetting));
-    query.addBindValue(on ? QStringLiteral("1") : QStringLiteral("0"));
-    return execPrepared(query);
+    return execOnce(QStringLiteral("insert or replace into setting (name, value) values (?, ?)"),
+                    {QString::fromLatin1(kWeightedDrawSetting),
+                     on ? QStringLiteral("1") : QStringLiteral("0")});
 }
 
 QList<CodeTiming> RecordsStore::codeTimings()
@@ -409,23 +403,26 @@ QList<CodeTiming> RecordsStore::codeTimings()
     QList<CodeTiming> timings;
     if (!openForReading())
         return timings;
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    query.setForwardOnly(true);
-    // Five index lookups per code: a window over all reveals would sort every one of them.
-    if (!query.exec(QStringLiteral(
-            "select s.code, s.reveals, r.ms from code_summary s join code_reveal r on r.id in"
-            " (select id from code_reveal where code = s.code order by id desc limit 5)"
-            " order by s.code, r.id"))) {
-        readFailed(query.lastError());
-        return timings;
+    QSqlError error;
+    {
+        QSqlQuery query(m_file->database());
+        query.setForwardOnly(true);
+        // Five index lookups per code: a window over all reveals would sort every one of them.
+        if (query.exec(QStringLiteral(
+                "select s.code, s.reveals, r.ms from code_summary s join code_reveal r on r.id in"
+                " (select id from code_reveal where code = s.code order by id desc limit 5)"
+                " order by s.code, r.id"))) {
+            while (query.next()) {
+                const QString code = query.value(0).toString();
+                if (timings.isEmpty() || timings.constLast().code != code)
+                    timings.append(CodeTiming{code, query.value(1).toInt(), {}});
+                timings.last().lastMilliseconds.append(query.value(2).toLongLong());
+            }
+        }
+        error = query.lastError();
     }
-    while (query.next()) {
-        const QString code = query.value(0).toString();
-        if (timings.isEmpty() || timings.constLast().code != code)
-            timings.append(CodeTiming{code, query.value(1).toInt(), {}});
-        timings.last().lastMilliseconds.append(query.value(2).toLongLong());
-    }
-    readFailed(query.lastError());
+    // Damage closes the connection, so the query has gone before.
+    readFailed(error);
     return timings;
 }
 
@@ -433,7 +430,7 @@ int RecordsStore::wordReveals()
 {
     if (!openForReading())
         return 0;
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    QSqlQuery query(m_file->database());
     if (query.exec(QStringLiteral("select count(*) from word_reveal")) && query.next())
         return query.value(0).toInt();
     return 0;
@@ -444,21 +441,25 @@ QList<RunSummary> RecordsStore::runsNewestFirst()
     QList<RunSummary> runs;
     if (!openForReading())
         return runs;
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("select at, codes, length(question), digits_correct,"
-                                   " seconds_spent, passed from run order by id desc"))) {
-        readFailed(query.lastError());
-        return runs;
+    QSqlError error;
+    {
+        QSqlQuery query(m_file->database());
+        query.setForwardOnly(true);
+        if (query.exec(QStringLiteral("select at, codes, length(question), digits_correct,"
+                                      " seconds_spent, passed from run order by id desc"))) {
+            while (query.next()) {
+                // In UTC: turning thousands of times into local time is left to the few rows
+                // shown.
+                runs.append(RunSummary{
+                    QDateTime::fromMSecsSinceEpoch(query.value(0).toLongLong(), Qt::UTC),
+                    query.value(1).toInt(), query.value(2).toInt(), query.value(3).toInt(),
+                    query.value(4).toInt(), query.value(5).toInt() != 0});
+            }
+        }
+        error = query.lastError();
     }
-    while (query.next()) {
-        // In UTC: turning thousands of times into local time is left to the few rows shown.
-        runs.append(RunSummary{QDateTime::fromMSecsSinceEpoch(query.value(0).toLongLong(), Qt::UTC),
-                               query.value(1).toInt(), query.value(2).toInt(),
-                               query.value(3).toInt(), query.value(4).toInt(),
-                               query.value(5).toInt() != 0});
-    }
-    readFailed(query.lastError());
+    // Damage closes the connection, so the query has gone before.
+    readFailed(error);
     return runs;
 }
 
@@ -468,29 +469,37 @@ bool RecordsStore::clearRecords()
         return true;
     if (!openForWriting())
         return false;
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (!db.transaction()) {
-        writeFailed(db.lastError());
+    const QSqlError error = deleteRecords();
+    if (error.isValid()) {
+        writeFailed(error);
         return false;
     }
+    emit recordsReset();
+    return true;
+}
+
+// All or nothing. Returns the failure, or no error; what it means is left to the caller, as a
+// failure may close the connection this still holds.
+QSqlError RecordsStore::deleteRecords()
+{
+    QSqlDatabase db = m_file->database();
+    if (!db.transaction())
+        return db.lastError();
     QSqlQuery query(db);
     for (const char* table : {"code_reveal", "code_summary", "word_reveal", "run"}) {
         if (!query.exec(QStringLiteral("delete from ") + QLatin1String(table))) {
             const QSqlError error = query.lastError();
             query = QSqlQuery();
             db.rollback();
-            writeFailed(error);
-            return false;
+            return error;
         }
     }
     if (!db.commit()) {
         const QSqlError error = db.lastError();
         db.rollback();
-        writeFailed(error);
-        return false;
+        return error;
     }
-    emit recordsReset();
-    return true;
+    return {};
 }
 
 bool RecordsStore::startNew()

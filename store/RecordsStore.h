@@ -5,11 +5,13 @@
 #include <QObject>
 #include <QSqlError>
 #include <QString>
+#include <QVariantList>
 
 #include <memory>
 #include <optional>
 
 class QSqlQuery;
+class SqliteConnection;
 
 // The reveal times of one code: how often it was revealed, and the times of its last reveals.
 struct CodeTiming {
@@ -108,18 +110,21 @@ private:
     void reopenReadOnly();
     void closeFile();
     bool writeFailed(const QSqlError& error);
+    QSqlError deleteRecords();
     void becomeUnavailable(const QString& reason);
     void becomeDamaged(const QString& reason);
     bool execPrepared(QSqlQuery& query);
+    bool execOnce(const QString& statement, const QVariantList& values);
 
     const QString m_folder;
     const QString m_path;
-    const QString m_connectionName;
     State m_state = State::Ready;
     QString m_problem;
     QString m_setAsidePath;
     bool m_checked = false;
     std::optional<bool> m_weightedDraw;
+    // Replaced at each opening; the prepared queries below go before it does.
+    std::unique_ptr<SqliteConnection> m_file;
     std::unique_ptr<QSqlQuery> m_insertCodeReveal;
     std::unique_ptr<QSqlQuery> m_insertWordReveal;
 };

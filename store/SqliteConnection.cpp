@@ -13,12 +13,24 @@ QString uniqueConnectionName()
     return QStringLiteral("numemo-connection-%1").arg(++counter);
 }
 
-// SQLite opens any file and would create a missing one; "mode=rw" makes a missing file an
-// error.
-QString readWriteUri(const QString& path)
+// The file is named by a URI, so that ";", "?" and "#" in a folder name are not misread; the
+// URI also carries the access mode.
+QString fileUri(const QString& path, SqliteConnection::Access access)
 {
+    QLatin1StringView mode;
+    switch (access) {
+    case SqliteConnection::Access::ReadWriteOrCreate:
+        mode = QLatin1StringView("rwc");
+        break;
+    case SqliteConnection::Access::ReadWrite:
+        mode = QLatin1StringView("rw");
+        break;
+    case SqliteConnection::Access::ReadOnly:
+        mode = QLatin1StringView("ro");
+        break;
+    }
     QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    url.setQuery(QStringLiteral("mode=rw"));
+    url.setQuery(QStringLiteral("mode=") + mode);
     return url.toString(QUrl::FullyEncoded);
 }
 
@@ -29,13 +41,8 @@ SqliteConnection::SqliteConnection(const QString& path, const Settings& settings
     , m_pragmas(settings.pragmas)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    QStringList options;
-    if (settings.existingFileOnly) {
-        db.setDatabaseName(readWriteUri(path));
-        options.append(QStringLiteral("QSQLITE_OPEN_URI"));
-    } else {
-        db.setDatabaseName(path);
-    }
+    db.setDatabaseName(fileUri(path, settings.access));
+    QStringList options{QStringLiteral("QSQLITE_OPEN_URI")};
     if (settings.busyTimeoutMs)
         options.append(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(*settings.busyTimeoutMs));
     db.setConnectOptions(options.join(u';'));

@@ -12,10 +12,15 @@
 // when the object goes.
 class SqliteConnection {
 public:
+    // SQLite opens any file and makes a missing one unless told otherwise.
+    enum class Access {
+        ReadWriteOrCreate,
+        ReadWrite, // only a file that is there, never making one
+        ReadOnly   // only a file that is there, never writing it, not even on closing
+    };
+
     struct Settings {
-        // Open only a file that is there, never making one; the file is named by a URI, so that
-        // ";", "?" and "#" in a folder name are not misread.
-        bool existingFileOnly = false;
+        Access access = Access::ReadWriteOrCreate;
         // How long a statement waits for a lock that another program holds on the file; Qt's
         // own default when not given.
         std::optional<int> busyTimeoutMs;

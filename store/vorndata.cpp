@@ -64,7 +64,7 @@ Claim claimNewFile(const QString& path)
 // it waits for another copy's lock and syncs what it writes before going on.
 SqliteConnection::Settings newFileSettings()
 {
-    return {.existingFileOnly = true,
+    return {.access = SqliteConnection::Access::ReadWrite,
             .busyTimeoutMs = AdoConnection::kBusyTimeoutMs,
             .pragmas = {QStringLiteral("synchronous = full")}};
 }

@@ -8,6 +8,7 @@
 #include "store/AdoQuery.h"
 #include "store/CodeTable.h"
 #include "store/DataSource.h"
+#include "store/SqliteConnection.h"
 #include "store/StoreError.h"
 
 #include <QAbstractItemModelTester>
@@ -177,7 +178,7 @@ void TestCodeTableImport::batchIsWrittenWhole()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     AdoConnection otherConnection;
     AdoQuery other;
-    QSqlDatabase lock;
+    std::unique_ptr<SqliteConnection> lock;
     if (fault == "trigger") {
         runSql(file(), {R"(create trigger refuse before insert on num when new."数字" = '14'
                            begin select raise(abort, 'refused'); end)"});
@@ -191,10 +192,9 @@ void TestCodeTableImport::batchIsWrittenWhole()
     }
     const QList<QStringList> before = rowsInFile(file());
     if (fault == "lock") {
-        lock = QSqlDatabase::addDatabase("QSQLITE", "lock");
-        lock.setDatabaseName(file());
-        QVERIFY(lock.open());
-        QVERIFY(QSqlQuery(lock).exec("begin exclusive"));
+        lock = std::make_unique<SqliteConnection>(file(), SqliteConnection::Settings{});
+        QVERIFY(lock->open() == SqliteConnection::Opening::Opened);
+        QVERIFY(QSqlQuery(lock->database()).exec("begin exclusive"));
     }
     QSignalSpy appended(m_table.get(), &AdoQuery::appended);
     QSignalSpy written(m_table.get(), &AdoQuery::rowWritten);
@@ -208,11 +208,9 @@ void TestCodeTableImport::batchIsWrittenWhole()
     } catch (const StoreError& error) {
         refusal = error.message();
     }
-    if (lock.isOpen()) {
-        QSqlQuery(lock).exec("rollback");
-        lock.close();
-        lock = QSqlDatabase();
-        QSqlDatabase::removeDatabase("lock");
+    if (lock) {
+        QSqlQuery(lock->database()).exec("rollback");
+        lock.reset();
     }
     if (message.isEmpty()) {
         QVERIFY2(refusal.isEmpty(), qPrintable(refusal));

@@ -1,8 +1,10 @@
 #include "TestSupport.h"
 #include "store/RecordsStore.h"
+#include "store/SqliteConnection.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -27,6 +29,8 @@ private slots:
     void firstLayoutIsMigratedWithItsRows_data();
     void firstLayoutIsMigratedWithItsRows();
     void laterVersionIsNotWritten();
+    void oneConnectionAtATimeAndNoneLeft_data();
+    void oneConnectionAtATimeAndNoneLeft();
 };
 
 namespace {
@@ -197,10 +201,9 @@ void TestRecordsStore::fileHeldByAnotherProgramDropsThatRecordOnly()
     RecordsStore store(dir.path());
     QVERIFY(store.addCodeReveal(QStringLiteral("37"), 1000, kNoon));
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "holder");
-        other.setDatabaseName(store.filePath());
-        QVERIFY(other.open());
-        QSqlQuery hold(other);
+        SqliteConnection other(store.filePath(), {});
+        QVERIFY(other.open() == SqliteConnection::Opening::Opened);
+        QSqlQuery hold(other.database());
         QVERIFY(hold.exec("begin exclusive"));
         QCOMPARE(store.addCodeReveal(QStringLiteral("38"), 1000, kNoon), false);
         QCOMPARE(store.state(), RecordsStore::State::Ready);
@@ -208,7 +211,6 @@ void TestRecordsStore::fileHeldByAnotherProgramDropsThatRecordOnly()
         QCOMPARE(store.codeTimings().size(), 1);
         QVERIFY(hold.exec("rollback"));
     }
-    QSqlDatabase::removeDatabase("holder");
     QVERIFY(store.addCodeReveal(QStringLiteral("39"), 1000, kNoon));
     QCOMPARE(sqlValue(store.filePath(), "select group_concat(code) from code_reveal").toString(),
              QStringLiteral("37,39"));
@@ -342,6 +344,49 @@ void TestRecordsStore::laterVersionIsNotWritten()
     QCOMPARE(store.state(), RecordsStore::State::Unavailable);
     QVERIFY2(store.problem().contains(QStringLiteral("更新版本")), qPrintable(store.problem()));
     QCOMPARE(contents(path), before);
+}
+
+void TestRecordsStore::oneConnectionAtATimeAndNoneLeft_data()
+{
+    QTest::addColumn<int>("damage");
+    QTest::addRow("no file yet") << -1;
+    QTest::addRow("not a database") << 0;
+    QTest::addRow("overwritten pages") << 1;
+}
+
+// Each opening replaces the store's connection: reading, writing, the read-only reopening of a
+// damaged file and a new file all leave at most one, and the store takes it along when it goes.
+void TestRecordsStore::oneConnectionAtATimeAndNoneLeft()
+{
+    QFETCH(int, damage);
+    // A connection removed while still in use would leave queries that no longer work.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("still in use")));
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(RecordsStore::fileName());
+    if (damage == 0)
+        writeBytes(path, QByteArray("这不是数据库\n").repeated(500));
+    else if (damage == 1)
+        writeFileWithBrokenPages(dir.path());
+    QVERIFY(QSqlDatabase::connectionNames().isEmpty());
+    {
+        RecordsStore store(dir.path());
+        store.codeTimings();
+        store.runsNewestFirst();
+        QVERIFY(QSqlDatabase::connectionNames().size() <= 1);
+        store.addCodeReveal(QStringLiteral("37"), 1000, kNoon);
+        QVERIFY(QSqlDatabase::connectionNames().size() <= 1);
+        QCOMPARE(store.state() == RecordsStore::State::Damaged, damage >= 0);
+        if (damage >= 0) {
+            QVERIFY(store.startNew());
+            QVERIFY(QSqlDatabase::connectionNames().isEmpty());
+        }
+        QVERIFY(store.addCodeReveal(QStringLiteral("38"), 1000, kNoon));
+        QVERIFY(store.addRun(TrainingRun{kNoon, 1, 10, 10, "38", "38", 2, true}));
+        QVERIFY(store.clearRecords());
+        QVERIFY(store.codeTimings().isEmpty());
+        QCOMPARE(QSqlDatabase::connectionNames().size(), 1);
+    }
+    QVERIFY(QSqlDatabase::connectionNames().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestRecordsStore)
