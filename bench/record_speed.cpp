@@ -41,6 +41,7 @@ int main(int argc, char* argv[])
     }
     TForm_main window(folder);
     window.show();
+    window.completeStartUp();
     for (int i = 0; i < 110; ++i)
         window.ADOQuery1->appendRecord({codeOf(i), "山鸡", "三七", "", "", ""});
     RecordsStore store(folder);
