@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "app/Application.h"
+#include "app/SkinData.h"
 #include "app/Unit_main.h"
 #include "common/FailureReport.h"
 #include "common/TickTimer.h"
@@ -47,6 +48,7 @@ private slots:
     void fontsOfTheLayout_data();
     void fontsOfTheLayout();
     void clockShowsWhiteOnBlackUnderTheSkin();
+    void skinPaintsTheMarkedControls();
     void resizingGivesThePagesTheRoom();
     void firstStartShowsAnEmptyGrid();
     void restartShowsStoredRowsAndMarksTheCurrentOne();
@@ -312,6 +314,31 @@ void TestWindow::clockShowsWhiteOnBlackUnderTheSkin()
     QCOMPARE(clock->palette().color(QPalette::Disabled, QPalette::Text), QColor(Qt::white));
     QCOMPARE(control<QWidget>("Edit10")->property("skin").toString(), QString("edit"));
     QCOMPARE(control<QWidget>("Button5")->property("skin").toString(), QString("button"));
+}
+
+// The skin's colours on the controls it marks: the blue-grey foot of a button, the border of an
+// edit box and the top of the toolbar; switched off, the desktop's style draws them again.
+void TestWindow::skinPaintsTheMarkedControls()
+{
+    f->click(Control::kTrainingPage);
+    QWidget* button = control<QWidget>(Control::kAsk);
+    QWidget* box = control<QWidget>(Control::kCodeCount);
+    QWidget* toolbar = control<QWidget>("CoolBar1");
+    const auto colourAt = [](QWidget* widget, QPoint point) {
+        return widget->grab().toImage().pixelColor(point);
+    };
+    const QPoint buttonFoot(button->width() / 2, button->height() - 3);
+    const QPoint boxBorder(box->width() / 2, 0);
+    const QPoint toolbarTop(toolbar->width() / 2, 1);
+    const QColor foot = colourAt(button, buttonFoot);
+    QVERIFY2(foot.blue() > foot.red() && foot.red() > 0xc0, qPrintable(foot.name()));
+    QCOMPARE(colourAt(box, boxBorder), QColor(0x9a, 0xa8, 0xba));
+    QVERIFY2(colourAt(toolbar, toolbarTop).red() >= 0xf0,
+             qPrintable(colourAt(toolbar, toolbarTop).name()));
+
+    f->window().SkinData1->setActive(false);
+    QVERIFY(colourAt(box, boxBorder) != QColor(0x9a, 0xa8, 0xba));
+    QVERIFY(colourAt(button, buttonFoot) != foot);
 }
 
 void TestWindow::resizingGivesThePagesTheRoom()
