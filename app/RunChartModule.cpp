@@ -54,9 +54,9 @@ QWidget* numemo_runchart_create(QWidget* parent, const QFont& font)
         series->attachAxis(valueAxis);
     }
 
-    auto* view = new QChartView(parent);
-    // The view owns the chart from here on.
-    view->setChart(chart);
+    // The view owns the chart from here on. Made with its chart: a view made without one makes a
+    // chart of its own, which setChart() would let go of and leak.
+    auto* view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
     return view;
 }
