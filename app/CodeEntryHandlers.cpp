@@ -141,12 +141,18 @@ void TForm_main::DBGrid1CellClick(const QModelIndex&)
         setStoredText(boxes[i], row.at(i));
 }
 
+// Where the file dialog starts: the folder of the last import or export, else the documents.
+QString TForm_main::transferFolder() const
+{
+    return m_transferFolder.isEmpty()
+               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+               : m_transferFolder;
+}
+
 void TForm_main::importCodeTable(QObject*)
 {
-    if (m_transferFolder.isEmpty())
-        m_transferFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString path = chooseFile(
-        this, {FileChoice::Open, QStringLiteral("导入码表"), m_transferFolder}, kTableFiles);
+        this, {FileChoice::Open, QStringLiteral("导入码表"), transferFolder()}, kTableFiles);
     if (path.isEmpty())
         return;
     m_transferFolder = QFileInfo(path).absolutePath();
@@ -155,9 +161,7 @@ void TForm_main::importCodeTable(QObject*)
 
 void TForm_main::exportCodeTable(QObject*)
 {
-    if (m_transferFolder.isEmpty())
-        m_transferFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString suggested = QDir(m_transferFolder).filePath(QStringLiteral("码表.csv"));
+    const QString suggested = QDir(transferFolder()).filePath(QStringLiteral("码表.csv"));
     const QString path =
         chooseFile(this, {FileChoice::Save, QStringLiteral("导出码表"), suggested}, kTableFiles);
     if (path.isEmpty())

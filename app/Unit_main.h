@@ -137,6 +137,7 @@ private:
     QList<QLineEdit*> entryBoxes();
     QStringList entryTexts();
     void clearEntryBoxes();
+    QString transferFolder() const;
 
     // Timed recall drill page
     std::optional<int> secondsAllowed();

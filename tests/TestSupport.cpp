@@ -1,5 +1,11 @@
 #include "TestSupport.h"
 
+#include "store/StoreError.h"
+
+#include "store/AdoQuery.h"
+
+#include "store/AdoConnection.h"
+
 #include "store/CodeTable.h"
 
 #include "store/SqliteConnection.h"
@@ -126,4 +132,23 @@ QVariant sqlValue(const QString& databasePath, const QString& statement)
             value = query.value(0);
     });
     return value;
+}
+
+bool rewriteAsAnotherCopy(const QString& folder, const QString& code, const QString& column,
+                          const QString& word)
+{
+    AdoConnection connection;
+    AdoQuery table;
+    table.setConnection(&connection);
+    CodeTable::start(connection, table, folder);
+    try {
+        if (!table.locate(CodeTable::columnName(CodeTable::Code), code))
+            return false;
+        table.edit();
+        table.setFieldValue(column, word);
+        table.post();
+        return true;
+    } catch (const StoreError&) {
+        return false;
+    }
 }

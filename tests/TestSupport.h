@@ -49,3 +49,8 @@ QVariant sqlValue(const QString& databasePath, const QString& statement);
 
 // Stores rows directly in a fresh file with table num, as an earlier run would have left them.
 void writeCodeTable(const QString& databasePath, const QList<QStringList>& rows);
+
+// Another copy of the program, started on the same folder, rewrites one word of a stored code
+// as "修改" does there; false when the code is not stored or the write failed.
+bool rewriteAsAnotherCopy(const QString& folder, const QString& code, const QString& column,
+                          const QString& word);

@@ -176,19 +176,12 @@ void TestCodeTableImport::batchIsWrittenWhole()
     QFETCH(QString, message);
     DataSource model(m_table.get());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    AdoConnection otherConnection;
-    AdoQuery other;
     std::unique_ptr<SqliteConnection> lock;
     if (fault == "trigger") {
         runSql(file(), {R"(create trigger refuse before insert on num when new."数字" = '14'
                            begin select raise(abort, 'refused'); end)"});
     } else if (fault == "other copy") {
-        other.setConnection(&otherConnection);
-        CodeTable::start(otherConnection, other, m_dir->path());
-        QVERIFY(other.locate("数字", "11"));
-        other.edit();
-        other.setFieldValue("n2", "衣衫");
-        other.post();
+        QVERIFY(rewriteAsAnotherCopy(m_dir->path(), "11", "n2", "衣衫"));
     }
     const QList<QStringList> before = rowsInFile(file());
     if (fault == "lock") {
@@ -349,14 +342,7 @@ void TestCodeTableImport::refusedFilesChangeNothing()
 // The import is refused whole, the grid shows the file's words, and a second try goes through.
 void TestCodeTableImport::importNeverOverwritesAnotherCopysRewrite()
 {
-    AdoConnection otherConnection;
-    AdoQuery other;
-    other.setConnection(&otherConnection);
-    CodeTable::start(otherConnection, other, m_dir->path());
-    QVERIFY(other.locate("数字", "11"));
-    other.edit();
-    other.setFieldValue("n1", "衣衫");
-    other.post();
+    QVERIFY(rewriteAsAnotherCopy(m_dir->path(), "11", "n1", "衣衫"));
 
     const QString path = writeTextFile("码表.csv", "11,筷子\n13,医生\n");
     PreviewAnswers answers(Answer::Overwrite);
