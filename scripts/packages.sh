@@ -10,3 +10,5 @@ TEST_PACKAGES=(xvfb xauth sqlite3 xdotool xclip imagemagick python3 python3-pyat
                dbus-daemon)
 # clang's libFuzzer and sanitizer run-times for scripts/fuzz.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+# node and npm run the reference FSRS scheduler for scripts/fsrs-vectors (never the build or tests).
+VECTOR_PACKAGES=(nodejs npm)
