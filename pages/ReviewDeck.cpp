@@ -1,0 +1,148 @@
+#include "pages/ReviewDeck.h"
+
+#include <algorithm>
+
+void ReviewDeck::setCodes(const QList<ReviewCode>& codes)
+{
+    m_cards.clear();
+    m_cards.reserve(codes.size() * 2);
+    for (const ReviewCode& code : codes) {
+        for (ReviewDirection direction : {ReviewDirection::ShowCode, ReviewDirection::ShowWord})
+            m_cards.append({code, direction, cardKeyOf(code, direction)});
+    }
+}
+
+void ReviewDeck::setStates(const QList<ReviewCardState>& states)
+{
+    m_states.clear();
+    m_states.reserve(states.size());
+    for (const ReviewCardState& state : states)
+        m_states.insert(state.key, state);
+}
+
+const ReviewCardState* ReviewDeck::stateOf(const Card& card) const
+{
+    const auto found = m_states.constFind(card.key);
+    return found == m_states.cend() ? nullptr : &*found;
+}
+
+int ReviewDeck::learned() const
+{
+    return static_cast<int>(std::count_if(m_cards.cbegin(), m_cards.cend(),
+                                          [this](const Card& card) { return stateOf(card); }));
+}
+
+// Counted over all cards with a history, so that a card whose code lost its words still took
+// one of the day's new places.
+int ReviewDeck::introducedOn(qint64 day) const
+{
+    return static_cast<int>(
+        std::count_if(m_states.cbegin(), m_states.cend(),
+                      [day](const auto& state) { return state.firstDay == day; }));
+}
+
+ReviewDeck::Counts ReviewDeck::counts(qint64 today) const
+{
+    Counts counts;
+    int unseen = 0;
+    for (const Card& card : m_cards) {
+        const ReviewCardState* state = stateOf(card);
+        if (!state)
+            ++unseen;
+        else if (state->dueDay <= today)
+            ++counts.due;
+    }
+    const int places = std::max(0, m_settings.newPerDay - introducedOn(today));
+    counts.fresh = std::min(unseen, places);
+    return counts;
+}
+
+std::optional<ReviewDeck::Card> ReviewDeck::next(qint64 today) const
+{
+    const Card* longestDue = nullptr;
+    qint64 longestDueDay = 0;
+    const Card* firstNew = nullptr;
+    for (const Card& card : m_cards) {
+        const ReviewCardState* state = stateOf(card);
+        if (!state) {
+            if (!firstNew)
+                firstNew = &card;
+        } else if (state->dueDay <= today && (!longestDue || state->dueDay < longestDueDay)) {
+            longestDue = &card;
+            longestDueDay = state->dueDay;
+        }
+    }
+    if (longestDue)
+        return *longestDue;
+    if (firstNew && introducedOn(today) < m_settings.newPerDay)
+        return *firstNew;
+    return std::nullopt;
+}
+
+CodeReview ReviewDeck::grade(const Card& card, Grade grade, qint64 answerMs, const QDateTime& when,
+                             qint64 day)
+{
+    const ReviewCardState* before = stateOf(card);
+    MemoryState memory;
+    int elapsed = 0;
+    if (before) {
+        memory = {before->stability, before->difficulty};
+        // A clock set back never makes a negative gap.
+        elapsed = static_cast<int>(std::max<qint64>(0, day - before->lastDay));
+    }
+    FsrsParameters parameters;
+    parameters.requestRetention = m_settings.retention;
+    const Scheduled scheduled = scheduleReview(memory, grade, elapsed, parameters);
+
+    CodeReview review{card.key,
+                      static_cast<int>(grade),
+                      answerMs,
+                      when,
+                      day,
+                      m_settings.retention,
+                      scheduled.state.stability,
+                      scheduled.state.difficulty,
+                      scheduled.intervalDays,
+                      day + scheduled.intervalDays};
+    ReviewCardState& state = m_states[card.key];
+    if (!before) {
+        state.key = card.key;
+        state.firstDay = day;
+    }
+    state.stability = review.stability;
+    state.difficulty = review.difficulty;
+    state.reviews += 1;
+    state.lastDay = day;
+    state.dueDay = review.dueDay;
+    return review;
+}
+
+std::optional<qint64> ReviewDeck::nextDueDay(qint64 today) const
+{
+    std::optional<qint64> first;
+    bool unseen = false;
+    for (const Card& card : m_cards) {
+        const ReviewCardState* state = stateOf(card);
+        if (!state) {
+            unseen = true;
+            continue;
+        }
+        const qint64 due = std::max(state->dueDay, today + 1);
+        if (!first || due < *first)
+            first = due;
+    }
+    if (unseen && m_settings.newPerDay > 0)
+        first = today + 1;
+    return first;
+}
+
+QList<int> ReviewDeck::dueOnFollowingDays(qint64 today, int days) const
+{
+    QList<int> counts(days, 0);
+    for (const Card& card : m_cards) {
+        const ReviewCardState* state = stateOf(card);
+        if (state && state->dueDay > today && state->dueDay <= today + days)
+            ++counts[state->dueDay - today - 1];
+    }
+    return counts;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "pages/FsrsScheduler.h"
+#include "pages/ReviewCards.h"
+#include "store/CodeReviews.h"
+
+#include <QHash>
+#include <QList>
+
+#include <optional>
+
+// The code review's cards and what is due: the codes of the code table, each card's state from
+// the records, and the settings. Everything is in memory, so choosing the next card reads no
+// log; a grade is scheduled here and handed back for the records.
+class ReviewDeck {
+public:
+    struct Card {
+        ReviewCode code;
+        ReviewDirection direction = ReviewDirection::ShowCode;
+        ReviewCardKey key;
+    };
+
+    struct Counts {
+        int due = 0;   // reviewed before and due by today
+        int fresh = 0; // new cards still to be introduced today
+        int total() const { return due + fresh; }
+    };
+
+    // The cards of these codes in code order, "看数字" before "看记法" within a code.
+    void setCodes(const QList<ReviewCode>& codes);
+    // Every card's state from the records, those of no present card included (their history
+    // stays, and a word that comes back takes it up again).
+    void setStates(const QList<ReviewCardState>& states);
+    void setSettings(const ReviewSettings& settings) { m_settings = settings; }
+    const ReviewSettings& settings() const { return m_settings; }
+
+    int cardCount() const { return static_cast<int>(m_cards.size()); }
+    // Present cards reviewed at least once.
+    int learned() const;
+    Counts counts(qint64 today) const;
+    // The card to review next on `today`: the longest due first, then new cards in order.
+    std::optional<Card> next(qint64 today) const;
+    // Schedules the card's review and keeps its new state; the review is for the records.
+    CodeReview grade(const Card& card, Grade grade, qint64 answerMs, const QDateTime& when,
+                     qint64 day);
+    // The first day after `today` on which a card is due or a new card may be introduced.
+    std::optional<qint64> nextDueDay(qint64 today) const;
+    // The cards coming due on each of the `days` days after `today`.
+    QList<int> dueOnFollowingDays(qint64 today, int days) const;
+
+private:
+    const ReviewCardState* stateOf(const Card& card) const;
+    int introducedOn(qint64 day) const;
+
+    QList<Card> m_cards;
+    QHash<ReviewCardKey, ReviewCardState> m_states;
+    ReviewSettings m_settings;
+};

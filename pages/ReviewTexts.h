@@ -1,0 +1,24 @@
+#pragma once
+
+#include "pages/FsrsScheduler.h"
+
+#include <QList>
+#include <QString>
+#include <QTimeZone>
+
+#include <optional>
+
+// The code review page's texts and its suggested grade.
+
+// The grade the answer time suggests: 秒答 up to 1.5 s, 记得 up to 4 s, otherwise 模糊. The
+// trainee still chooses; this one is only the default.
+Grade suggestedGrade(qint64 answerMs);
+
+// "今日复习：5 张到期，20 张新卡"
+QString todayLine(int due, int fresh);
+// "下次：3 天后"
+QString nextTimeLine(int intervalDays);
+// "下一张到期：12月15日 04:00", or a line saying there is none.
+QString nextDueLine(std::optional<qint64> day, const QTimeZone& zone = QTimeZone::systemTimeZone());
+// One line per day after `today`: "12月14日：3 张".
+QString followingDaysText(qint64 today, const QList<int>& counts);
