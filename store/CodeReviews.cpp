@@ -84,11 +84,19 @@ QString insertStatement()
 
 void bindReview(QSqlQuery& query, const CodeReview& review)
 {
-    const QVariantList values{review.key.code,   static_cast<int>(review.key.direction),
-                              review.key.word,   review.grade,
-                              review.answerMs,   review.when.toMSecsSinceEpoch(),
-                              review.day,        review.stability,
-                              review.difficulty, review.intervalDays,
+    // A card without a word keeps an empty text, never a null.
+    const QString word = review.key.word.isNull() ? QStringLiteral("") : review.key.word;
+    const QVariantList values{review.key.code,
+                              static_cast<int>(review.key.direction),
+                              word,
+                              review.grade,
+                              review.answerMs,
+                              review.when.toMSecsSinceEpoch(),
+                              review.day,
+                              review.retention,
+                              review.stability,
+                              review.difficulty,
+                              review.intervalDays,
                               review.dueDay};
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values[i]);

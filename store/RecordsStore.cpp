@@ -1,5 +1,6 @@
 #include "store/RecordsStore.h"
 
+#include "store/CodeReviews.h"
 #include "store/SqlFailure.h"
 #include "store/SqliteConnection.h"
 
@@ -58,6 +59,22 @@ const char* const kSchema[] = {
 };
 
 constexpr auto kWeightedDrawSetting = "weighted_draw";
+constexpr auto kNewPerDaySetting = "review_new_per_day";
+constexpr auto kRetentionSetting = "review_retention";
+
+// The version a file's tables had when only the reveals, runs and settings were kept.
+constexpr int kRecordsVersion = 2;
+
+// What each later version added, for files of an earlier one.
+struct SchemaStep {
+    int version;
+    const QList<const char*>& statements;
+};
+
+QList<SchemaStep> laterSteps()
+{
+    return {{4, CodeReviews::schema()}};
+}
 
 } // namespace
 
@@ -78,6 +95,7 @@ void RecordsStore::closeFile()
     m_checked = false;
     m_insertCodeReveal.reset();
     m_insertWordReveal.reset();
+    m_insertCodeReview.reset();
     m_file.reset();
 }
 
@@ -166,7 +184,8 @@ bool RecordsStore::openFile(bool create)
         becomeUnavailable(text("记录文件来自更新版本的程序，不再写入。"));
         return true;
     }
-    if (version < kSchemaVersion && !firstLayout && !tables.isEmpty()) {
+    const bool upgradable = version >= kRecordsVersion && version < kSchemaVersion;
+    if (version < kSchemaVersion && !firstLayout && !upgradable && !tables.isEmpty()) {
         query = QSqlQuery();
         becomeDamaged(text("记录文件里的表不是本程序的。"));
         reopenReadOnly();
@@ -180,7 +199,7 @@ bool RecordsStore::openFile(bool create)
         !query.exec(QStringLiteral("pragma synchronous = normal")))
         error = query.lastError();
     else if (version < kSchemaVersion)
-        error = prepareSchema(query, firstLayout);
+        error = prepareSchema(query, version, firstLayout);
     if (error.isValid()) {
         query = QSqlQuery();
         // Another program holding the file: the next record tries again from the start.
@@ -232,7 +251,7 @@ void RecordsStore::reopenReadOnly()
 
 // Makes the tables of a new file, or brings an older file's up to date, all or nothing. Returns
 // the failure, or no error.
-QSqlError RecordsStore::prepareSchema(QSqlQuery& query, bool firstLayout)
+QSqlError RecordsStore::prepareSchema(QSqlQuery& query, int version, bool firstLayout)
 {
     QSqlDatabase db = m_file->database();
     if (!db.transaction())
@@ -240,10 +259,11 @@ QSqlError RecordsStore::prepareSchema(QSqlQuery& query, bool firstLayout)
     bool done = true;
     if (firstLayout) {
         done = migrateFromFirstLayout(query);
-    } else {
+    } else if (version < kRecordsVersion) {
         for (const char* statement : kSchema)
             done = done && query.exec(QString::fromUtf8(statement));
     }
+    done = done && addLaterTables(query, firstLayout ? 0 : version);
     done = done && query.exec(QStringLiteral("pragma user_version = %1").arg(kSchemaVersion));
     QSqlError error = query.lastError();
     if (done) {
@@ -253,6 +273,20 @@ QSqlError RecordsStore::prepareSchema(QSqlQuery& query, bool firstLayout)
     }
     db.rollback();
     return error;
+}
+
+// Every earlier record stays as it is; the later versions only add tables.
+bool RecordsStore::addLaterTables(QSqlQuery& query, int fromVersion)
+{
+    for (const SchemaStep& step : laterSteps()) {
+        if (step.version <= fromVersion)
+            continue;
+        for (const char* statement : step.statements) {
+            if (!query.exec(QString::fromUtf8(statement)))
+                return false;
+        }
+    }
+    return true;
 }
 
 // The first layout kept the code reveals in "reveals" (seconds since 1970 in "at") and the runs
@@ -541,4 +575,113 @@ bool RecordsStore::startNew()
     m_problem.clear();
     emit recordsReset();
     return true;
+}
+
+bool RecordsStore::addCodeReview(const CodeReview& review)
+{
+    if (!openForWriting())
+        return false;
+    if (!m_insertCodeReview) {
+        m_insertCodeReview = std::make_unique<QSqlQuery>(m_file->database());
+        m_insertCodeReview->prepare(CodeReviews::insertStatement());
+    }
+    CodeReviews::bindReview(*m_insertCodeReview, review);
+    return execPrepared(*m_insertCodeReview);
+}
+
+QList<ReviewCardState> RecordsStore::reviewCards()
+{
+    QList<ReviewCardState> cards;
+    if (!openForReading())
+        return cards;
+    QSqlError error;
+    {
+        QSqlQuery query(m_file->database());
+        query.setForwardOnly(true);
+        if (query.exec(QStringLiteral("select ") + CodeReviews::cardColumns() +
+                       QStringLiteral(" from review_card"))) {
+            while (query.next())
+                cards.append(CodeReviews::cardFrom(query));
+        }
+        error = query.lastError();
+    }
+    readFailed(error);
+    return cards;
+}
+
+QList<CodeReview> RecordsStore::codeReviews()
+{
+    QList<CodeReview> reviews;
+    if (!openForReading())
+        return reviews;
+    QSqlError error;
+    {
+        QSqlQuery query(m_file->database());
+        query.setForwardOnly(true);
+        if (query.exec(QStringLiteral("select ") + CodeReviews::reviewColumns() +
+                       QStringLiteral(" from code_review order by id"))) {
+            while (query.next())
+                reviews.append(CodeReviews::reviewFrom(query));
+        }
+        error = query.lastError();
+    }
+    readFailed(error);
+    return reviews;
+}
+
+ReviewTally RecordsStore::reviewTally(const QDateTime& since)
+{
+    ReviewTally tally;
+    if (!openForReading())
+        return tally;
+    QSqlError error;
+    {
+        QSqlQuery query(m_file->database());
+        query.prepare(QStringLiteral(
+            "select count(*), coalesce(sum(grade = 1), 0) from code_review where at >= ?"));
+        query.addBindValue(since.toMSecsSinceEpoch());
+        if (query.exec() && query.next())
+            tally = {query.value(0).toInt(), query.value(1).toInt()};
+        error = query.lastError();
+    }
+    readFailed(error);
+    return tally;
+}
+
+std::optional<QString> RecordsStore::setting(const char* name)
+{
+    if (!openForReading())
+        return std::nullopt;
+    QSqlQuery query(m_file->database());
+    query.prepare(QStringLiteral("select value from setting where name = ?"));
+    query.addBindValue(QLatin1String(name));
+    if (query.exec() && query.next())
+        return query.value(0).toString();
+    return std::nullopt;
+}
+
+ReviewSettings RecordsStore::reviewSettings()
+{
+    ReviewSettings settings;
+    bool isNumber = false;
+    const int newPerDay = setting(kNewPerDaySetting).value_or(QString()).toInt(&isNumber);
+    if (isNumber && newPerDay >= 0 && newPerDay <= ReviewSettings::kMaxNewPerDay)
+        settings.newPerDay = newPerDay;
+    const double retention = setting(kRetentionSetting).value_or(QString()).toDouble(&isNumber);
+    if (isNumber && retention >= ReviewSettings::kMinRetention - 1e-9 &&
+        retention <= ReviewSettings::kMaxRetention + 1e-9)
+        settings.retention = retention;
+    return settings;
+}
+
+bool RecordsStore::setReviewSettings(const ReviewSettings& settings)
+{
+    if (!openForWriting())
+        return false;
+    const QString statement =
+        QStringLiteral("insert or replace into setting (name, value) values (?, ?)");
+    return execOnce(statement, {QString::fromLatin1(kNewPerDaySetting),
+                                QString::number(settings.newPerDay)}) &&
+           execOnce(statement, {QString::fromLatin1(kRetentionSetting),
+                                QString::number(settings.retention, 'f', 2)});
 }

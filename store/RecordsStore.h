@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/CodeReviews.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -56,7 +58,7 @@ public:
         Damaged      // read as far as it goes, never written; startNew() puts it aside
     };
 
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 4;
     // Short: a record that has to wait for another program longer than this is dropped rather
     // than hold up a drill.
     static constexpr int kBusyTimeoutMs = 250;
@@ -87,7 +89,18 @@ public:
     int wordReveals();
     QList<RunSummary> runsNewestFirst();
 
-    // Deletes every reveal and run; the setting stays.
+    // The code review: one row per review, and each card's state after its last one.
+    bool addCodeReview(const CodeReview& review);
+    QList<ReviewCardState> reviewCards();
+    // Every review, oldest first.
+    QList<CodeReview> codeReviews();
+    // The reviews from `since` on.
+    ReviewTally reviewTally(const QDateTime& since);
+    // Defaults for what the file does not hold, or holds out of range.
+    ReviewSettings reviewSettings();
+    bool setReviewSettings(const ReviewSettings& settings);
+
+    // Deletes every reveal and run; the settings and the code review's history stay.
     bool clearRecords();
     // Puts a damaged file aside under a name of its own, never overwriting one, so that the next
     // record starts a new file; setAsidePath() is then the name it got.
@@ -103,7 +116,9 @@ private:
     bool openForReading();
     bool openForWriting();
     bool openFile(bool create);
-    QSqlError prepareSchema(QSqlQuery& query, bool firstLayout);
+    QSqlError prepareSchema(QSqlQuery& query, int version, bool firstLayout);
+    bool addLaterTables(QSqlQuery& query, int fromVersion);
+    std::optional<QString> setting(const char* name);
     bool migrateFromFirstLayout(QSqlQuery& query);
     bool checkSoundness();
     void readFailed(const QSqlError& error);
@@ -127,4 +142,5 @@ private:
     std::unique_ptr<SqliteConnection> m_file;
     std::unique_ptr<QSqlQuery> m_insertCodeReveal;
     std::unique_ptr<QSqlQuery> m_insertWordReveal;
+    std::unique_ptr<QSqlQuery> m_insertCodeReview;
 };
