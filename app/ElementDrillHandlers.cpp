@@ -7,6 +7,7 @@
 #include "common/ShowNotice.h"
 #include "common/SingleLineValidator.h"
 #include "pages/ElementDrill.h"
+#include "pages/ReviewSession.h"
 #include "pages/TrainingRecorder.h"
 
 void TForm_main::buildElementDrillPage()
@@ -17,6 +18,10 @@ void TForm_main::buildElementDrillPage()
     connectClick(m_drillPage->Button4, &TForm_main::Button4Click);
     connectClick(m_drillPage->Button10, &TForm_main::Button10Click);
     connectClick(m_drillPage->Button11, &TForm_main::Button11Click);
+    connectClick(m_drillPage->ReviewButton, &TForm_main::reviewButtonClick);
+    // The count comes when the records are read, after the first screen.
+    if (m_reviewSession->loaded())
+        showReviewCount();
 }
 
 void TForm_main::Button3Click(QObject*)

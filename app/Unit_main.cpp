@@ -6,6 +6,7 @@
 #include "ui_RecallDrillPage.h"
 #include "ui_Unit_main.h"
 
+#include "app/CodeReviewPage.h"
 #include "app/SkinData.h"
 #include "app/StatisticsPage.h"
 #include "common/FailureReport.h"
@@ -14,6 +15,7 @@
 #include "common/SingleLinePaste.h"
 #include "common/SingleLineValidator.h"
 #include "common/TickTimer.h"
+#include "pages/ReviewSession.h"
 #include "pages/TrainingRecorder.h"
 #include "store/AdoConnection.h"
 #include "store/AdoQuery.h"
@@ -47,6 +49,7 @@ TForm_main::TForm_main(const QString& dataFolder, QWidget* parent)
     , ui(std::make_unique<Ui::TForm_main>())
     , m_records(new RecordsStore(dataFolder, this))
     , m_recorder(new TrainingRecorder(*m_records, this))
+    , m_reviewSession(new ReviewSession(*m_records, this))
     , m_dataFolder(dataFolder)
 {
     setObjectName(QStringLiteral("Form_main"));
@@ -85,7 +88,13 @@ void TForm_main::setUpComponents()
         // The records may have grown since the page was last shown.
         if (page == Statistics)
             m_statisticsPage->refresh();
+        // The codes and their words may have changed since the review last read them.
+        if (page == CodeReview || (page == ElementDrill && m_reviewSession->loaded()))
+            loadReviewCodes();
+        if (page == CodeReview)
+            m_reviewPage->start();
     });
+    connect(m_reviewSession, &ReviewSession::countsChanged, this, &TForm_main::showReviewCount);
     ensurePage(static_cast<Page>(ui->PageControl1->currentIndex()));
 }
 
@@ -213,6 +222,8 @@ bool TForm_main::pageBuilt(Page page) const
         return m_chainPage != nullptr;
     case Statistics:
         return m_statisticsPage != nullptr;
+    case CodeReview:
+        return m_reviewPage != nullptr;
     case PageCount:
         break;
     }
@@ -241,6 +252,9 @@ void TForm_main::ensurePage(Page page)
         break;
     case Statistics:
         buildStatisticsPage();
+        break;
+    case CodeReview:
+        buildCodeReviewPage();
         break;
     case PageCount:
         break;
@@ -307,6 +321,9 @@ void TForm_main::FormCreate(QObject*)
 {
     CodeTable::start(*ADOConnection1, *ADOQuery1, m_dataFolder);
     Randomize(clockSeed());
+    // The count on the drill page's review button reads the records: after the table is open,
+    // so that it never holds up the first screen.
+    QMetaObject::invokeMethod(this, guarded([this] { loadReviewCodes(); }), Qt::QueuedConnection);
 }
 
 void TForm_main::BitBtn1Click(QObject*)

@@ -16,7 +16,9 @@ class TickTimer;
 class QLineEdit;
 class QModelIndex;
 class QPushButton;
+class CodeReviewPage;
 class RecordsStore;
+class ReviewSession;
 class StatisticsPage;
 class TrainingRecorder;
 
@@ -42,6 +44,7 @@ public:
         RecallDrill = 2,
         Chain = 3,
         Statistics = 4,
+        CodeReview = 5,
         PageCount
     };
 
@@ -88,10 +91,14 @@ public:
     void exportCodeTable(QObject* Sender);            // "导出…": the code table as CSV
 
     // Element drill page
-    void Button3Click(QObject* Sender);  // " 随机", left: draw a code
-    void Button4Click(QObject* Sender);  // "查看答案", left: show the code's stored row
-    void Button10Click(QObject* Sender); // " 随机", right: draw a word
-    void Button11Click(QObject* Sender); // "查看答案", right: show the drawn word's code
+    void Button3Click(QObject* Sender);      // " 随机", left: draw a code
+    void Button4Click(QObject* Sender);      // "查看答案", left: show the code's stored row
+    void Button10Click(QObject* Sender);     // " 随机", right: draw a word
+    void Button11Click(QObject* Sender);     // "查看答案", right: show the drawn word's code
+    void reviewButtonClick(QObject* Sender); // "编码复习（N）": show the code review page
+
+    // The code review, shared by its page and the drill page's button.
+    ReviewSession& reviewSession() { return *m_reviewSession; }
 
     // Timed recall drill page
     void Button5Click(QObject* Sender); // "出题": a new question, memorize phase
@@ -127,6 +134,7 @@ private:
     void buildRecallDrillPage();
     void buildChainPage();
     void buildStatisticsPage();
+    void buildCodeReviewPage();
     void prepareControls(QWidget* page);
     QWidget* pageWidget(Page page) const;
 
@@ -147,6 +155,10 @@ private:
     // Statistics page
     QStringList storedWordsForStatistics(const QString& code) const;
 
+    // Code review page
+    void loadReviewCodes();
+    void showReviewCount();
+
     SingleLineValidator* m_singleLine;
     SingleLinePaste* m_singleLinePaste;
     std::unique_ptr<Ui::TForm_main> ui;
@@ -155,9 +167,11 @@ private:
     std::unique_ptr<Ui::RecallDrillPage> m_recallPage;
     std::unique_ptr<Ui::ChainPage> m_chainPage;
     StatisticsPage* m_statisticsPage = nullptr;
+    CodeReviewPage* m_reviewPage = nullptr;
     // The training records beside the code table, and what the drills give them.
     RecordsStore* m_records;
     TrainingRecorder* m_recorder;
+    ReviewSession* m_reviewSession;
     // The run under way, as its record will need it: codes asked, and the seconds allowed and
     // spent memorizing, read when the recall began.
     int m_runCodes = 0;
