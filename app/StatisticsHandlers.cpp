@@ -17,6 +17,7 @@ void TForm_main::buildStatisticsPage()
     m_statisticsPage = new StatisticsPage(*m_records, sheet);
     m_statisticsPage->setWordsOfCode(
         [this](const QString& code) { return storedWordsForStatistics(code); });
+    m_statisticsPage->setReviewSession(m_reviewSession);
     layout->addWidget(m_statisticsPage);
 }
 

@@ -5,6 +5,8 @@
 #include "pages/ChartPoints.h"
 #include "pages/DigitScore.h"
 #include "pages/RevealMedian.h"
+#include "pages/ReviewSession.h"
+#include "pages/ReviewTexts.h"
 #include "store/RecordsStore.h"
 
 #include <QCheckBox>
@@ -53,6 +55,7 @@ StatisticsPage::StatisticsPage(RecordsStore& store, QWidget* parent)
     , m_clear(new QPushButton(tr("清除记录"), this))
     , m_startNew(new QPushButton(tr("重新开始记录"), this))
     , m_status(new QLabel(this))
+    , m_review(new QLabel(this))
 {
     m_grid->setObjectName(QStringLiteral("CodeGrid"));
     m_grid->setAccessibleName(tr("编码用时"));
@@ -134,6 +137,11 @@ StatisticsPage::StatisticsPage(RecordsStore& store, QWidget* parent)
     m_status->setMinimumWidth(0);
     m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
+    m_review->setObjectName(QStringLiteral("ReviewLine"));
+    m_review->setAccessibleDescription(tr("编码复习"));
+    m_review->setTextFormat(Qt::PlainText);
+    m_review->setFont(figureFont(this));
+
     auto* left = new QVBoxLayout;
     left->addWidget(m_grid);
     left->addStretch();
@@ -143,6 +151,7 @@ StatisticsPage::StatisticsPage(RecordsStore& store, QWidget* parent)
     slowestRow->addWidget(slowestCaption, 0, Qt::AlignTop);
     slowestRow->addWidget(m_slowest, 1);
     right->addLayout(slowestRow);
+    right->addWidget(m_review);
     right->addWidget(m_chart.widget(), 5);
     right->addWidget(m_runTable, 4);
     auto* choices = new QHBoxLayout;
@@ -217,6 +226,18 @@ void StatisticsPage::refresh()
     for (const CodeTiming& timing : timings)
         reveals += timing.reveals;
     showState(reveals, static_cast<int>(runs.size()));
+    showReview();
+}
+
+void StatisticsPage::showReview()
+{
+    m_review->setVisible(m_reviewSession != nullptr);
+    if (!m_reviewSession)
+        return;
+    const ReviewTally lastDays =
+        m_store.reviewTally(m_reviewSession->now().addDays(-kRetentionDays));
+    m_review->setText(reviewStatisticsLine(m_reviewSession->deck().learned(),
+                                           m_reviewSession->counts().total(), lastDays));
 }
 
 void StatisticsPage::showRunsInChart(const QList<RunSummary>& runsNewestFirst)

@@ -11,6 +11,7 @@ class QListWidget;
 class QPushButton;
 class QTableView;
 class RecordsStore;
+class ReviewSession;
 class RunTableModel;
 struct RunSummary;
 
@@ -24,6 +25,8 @@ public:
     explicit StatisticsPage(RecordsStore& store, QWidget* parent = nullptr);
 
     void setWordsOfCode(CodeTimingModel::WordsOfCode wordsOf);
+    // The code review whose cards and retention the page shows in a line.
+    void setReviewSession(const ReviewSession* session) { m_reviewSession = session; }
 
     // Reads the records afresh; to be called whenever the page is shown.
     void refresh();
@@ -36,6 +39,7 @@ private:
     void buildChart();
     void showRunsInChart(const QList<RunSummary>& runsNewestFirst);
     void showState(int reveals, int runs);
+    void showReview();
     void weightedDrawClicked(bool on);
     void askToClear();
     void startNewFile();
@@ -51,5 +55,7 @@ private:
     QPushButton* m_clear;
     QPushButton* m_startNew;
     QLabel* m_status;
+    QLabel* m_review;
+    const ReviewSession* m_reviewSession = nullptr;
     QString m_notice;
 };

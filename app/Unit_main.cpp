@@ -85,12 +85,13 @@ void TForm_main::setUpComponents()
     // Whichever way a page comes to the front, its controls are there.
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
         ensurePage(static_cast<Page>(page));
+        // The codes and their words may have changed since the review last read them.
+        if (page == CodeReview || page == Statistics ||
+            (page == ElementDrill && m_reviewSession->loaded()))
+            loadReviewCodes();
         // The records may have grown since the page was last shown.
         if (page == Statistics)
             m_statisticsPage->refresh();
-        // The codes and their words may have changed since the review last read them.
-        if (page == CodeReview || (page == ElementDrill && m_reviewSession->loaded()))
-            loadReviewCodes();
         if (page == CodeReview)
             m_reviewPage->start();
     });

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 Grade suggestedGrade(qint64 answerMs)
 {
     if (answerMs <= 1500)
@@ -41,4 +43,18 @@ QString followingDaysText(qint64 today, const QList<int>& counts)
                          .arg(counts[i]));
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+QString reviewStatisticsLine(int learned, int dueToday, const ReviewTally& lastDays)
+{
+    const QString counts =
+        QStringLiteral("编码复习：已学 %1 张，今天到期 %2 张，").arg(learned).arg(dueToday);
+    if (lastDays.reviews == 0)
+        return counts + QStringLiteral("近 %1 天没有复习").arg(kRetentionDays);
+    const int percent = static_cast<int>(
+        std::lround(100.0 * (lastDays.reviews - lastDays.forgotten) / lastDays.reviews));
+    return counts + QStringLiteral("近 %1 天记忆率 %2%（%3 次复习）")
+                        .arg(kRetentionDays)
+                        .arg(percent)
+                        .arg(lastDays.reviews);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/FsrsScheduler.h"
+#include "store/CodeReviews.h"
 
 #include <QList>
 #include <QString>
@@ -22,3 +23,8 @@ QString nextTimeLine(int intervalDays);
 QString nextDueLine(std::optional<qint64> day, const QTimeZone& zone = QTimeZone::systemTimeZone());
 // One line per day after `today`: "12月14日：3 张".
 QString followingDaysText(qint64 today, const QList<int>& counts);
+
+// The statistics page's line on the review: "编码复习：已学 12 张，今天到期 5 张，近 30 天记忆率
+// 91%（120 次复习）"; the retention is the share of the span's reviews not graded 忘了.
+QString reviewStatisticsLine(int learned, int dueToday, const ReviewTally& lastDays);
+inline constexpr int kRetentionDays = 30;

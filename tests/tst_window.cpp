@@ -184,8 +184,9 @@ void TestWindow::pageTabOrders_data()
                                 << QStringList{"Edit1",        "Edit2",       "Edit3",   "Edit4",
                                                "Edit5",        "Edit6",       "Button1", "Button2",
                                                "ImportButton", "ExportButton"};
-    QTest::addRow("element drill") << "BitBtn2" << QStringList{"Button3",  "Button4",  "Edit7",
-                                                               "Button10", "Button11", "Edit11"};
+    QTest::addRow("element drill")
+        << "BitBtn2" << QStringList{"Button3",  "Button4", "Edit7",       "Button10",
+                                    "Button11", "Edit11",  "ReviewButton"};
     QTest::addRow("timed drill") << "BitBtn3"
                                  << QStringList{"Memo1",   "Button5", "Memo2",  "Edit8",
                                                 "Button8", "Edit10",  "Button9"};

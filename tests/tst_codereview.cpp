@@ -1,0 +1,292 @@
+// The code review page in the window, with a clock and a review day of the test's own.
+#include "TestSupport.h"
+#include "WindowFixture.h"
+#include "app/CodeReviewPage.h"
+#include "pages/ReviewDay.h"
+#include "pages/ReviewSession.h"
+#include "store/RecordsStore.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+const QTimeZone kZone("Asia/Shanghai");
+// 2026-12-13 09:00 in Shanghai.
+const QDateTime kMorning(QDate(2026, 12, 13), QTime(9, 0), QTimeZone("Asia/Shanghai"));
+const char* const kGradeButtons[] = {"AgainButton", "HardButton", "GoodButton", "EasyButton"};
+} // namespace
+
+class TestCodeReview : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void emptyTableHasNothingToReview();
+    void newCardsComeInCodeOrderBothWays();
+    void gradeByButtonOrKey_data();
+    void gradeByButtonOrKey();
+    void suggestedGradeIsTheDefault_data();
+    void suggestedGradeIsTheDefault();
+    void dueCountOnTheDrillPageButton();
+    void changedWordStartsItsCardAnew();
+    void dayChangeWhileThePageIsOpen();
+    void settingsAreKept();
+
+private:
+    void enterCodes(const QStringList& codes);
+    void openReview();
+    void reveal(qint64 afterMs);
+    QString text(const char* label) const { return f->control<QLabel>(label)->text(); }
+    QVariant recorded(const QString& statement) const;
+
+    std::unique_ptr<WindowFixture> f;
+    QDateTime m_now;
+    qint64 m_ms = 0;
+};
+
+void TestCodeReview::init()
+{
+    f = std::make_unique<WindowFixture>();
+    m_now = kMorning;
+    m_ms = 0;
+    ReviewSession& session = f->window().reviewSession();
+    session.setTimeZone(kZone);
+    session.setWallClock([this] { return m_now; });
+    session.setClock([this] { return m_ms; });
+    // The count is read after the first paint, by a queued call.
+    QCoreApplication::processEvents();
+}
+
+void TestCodeReview::cleanup()
+{
+    f.reset();
+}
+
+void TestCodeReview::enterCodes(const QStringList& codes)
+{
+    for (const QString& code : codes)
+        f->enterRow({code, QStringLiteral("词") + code, QStringLiteral("图") + code});
+}
+
+void TestCodeReview::openReview()
+{
+    f->click(Control::kDrillPage);
+    f->click("ReviewButton");
+    QCOMPARE(f->control<QTabWidget>("PageControl1")->currentIndex(), TForm_main::CodeReview);
+}
+
+void TestCodeReview::reveal(qint64 afterMs)
+{
+    m_ms += afterMs;
+    QTest::keyClick(f->control<QPushButton>("RevealButton"), Qt::Key_Space);
+}
+
+QVariant TestCodeReview::recorded(const QString& statement) const
+{
+    return sqlValue(QDir(f->folder()).filePath(RecordsStore::fileName()), statement);
+}
+
+void TestCodeReview::emptyTableHasNothingToReview()
+{
+    QCOMPARE(f->control<QPushButton>("ReviewButton")->text(), QStringLiteral("编码复习（0）"));
+    openReview();
+    QVERIFY(f->control<QLabel>("DoneLabel")->isVisible());
+    QCOMPARE(text("DoneLabel"), QStringLiteral("今天的复习完成了"));
+    QCOMPARE(text("NextDueLabel"), QStringLiteral("还没有要复习的卡片。"));
+    QCOMPARE(text("TodayLabel"), QStringLiteral("今日复习：0 张到期，0 张新卡"));
+    QVERIFY(!f->control<QPushButton>("RevealButton")->isVisible());
+}
+
+void TestCodeReview::newCardsComeInCodeOrderBothWays()
+{
+    enterCodes({"12", "3"});
+    openReview();
+    QCOMPARE(text("TodayLabel"), QStringLiteral("今日复习：0 张到期，4 张新卡"));
+    const QStringList expected{"看数字 3 词3 图3", "看记法 词3 3", "看数字 12 词12 图12",
+                               "看记法 词12 12"};
+    for (const QString& card : expected) {
+        const QString prompt = text("PromptLabel");
+        QVERIFY(f->control<QLabel>("PromptLabel")->isVisible());
+        QVERIFY(text("AnswerLabel").isEmpty());
+        reveal(3000);
+        QCOMPARE(text("DirectionLabel") + ' ' + prompt + ' ' + text("AnswerLabel"), card);
+        f->click("GoodButton");
+    }
+    QVERIFY(f->control<QLabel>("DoneLabel")->isVisible());
+    QCOMPARE(recorded("select count(*) from code_review").toInt(), 4);
+    QCOMPARE(recorded("select group_concat(code || ':' || direction || ':' || word) from"
+                      " (select * from code_review order by id)")
+                 .toString(),
+             QStringLiteral("3:0:,3:1:词3,12:0:,12:1:词12"));
+    // The answer times are kept as the drills keep their reveals.
+    QCOMPARE(recorded("select count(*) from code_reveal where ms = 3000").toInt(), 2);
+    QCOMPARE(recorded("select count(*) from word_reveal where ms = 3000").toInt(), 2);
+    QCOMPARE(text("NextDueLabel"), QStringLiteral("下一张到期：12月16日 04:00"));
+    QCOMPARE(text("FollowingDaysLabel").split('\n').size(), CodeReviewPage::kFollowingDays);
+    QVERIFY(text("FollowingDaysLabel")
+                .startsWith(QStringLiteral("12月14日：0 张\n12月15日：0 张\n12月16日：4 张")));
+}
+
+void TestCodeReview::gradeByButtonOrKey_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<int>("grade");
+    QTest::addColumn<QString>("nextTime");
+    for (bool byKey : {false, true}) {
+        const char* way = byKey ? "key" : "button";
+        QTest::addRow("忘了 by %s", way) << byKey << 1 << "下次：1 天后";
+        QTest::addRow("模糊 by %s", way) << byKey << 2 << "下次：2 天后";
+        QTest::addRow("记得 by %s", way) << byKey << 3 << "下次：3 天后";
+        QTest::addRow("秒答 by %s", way) << byKey << 4 << "下次：8 天后";
+    }
+}
+
+void TestCodeReview::gradeByButtonOrKey()
+{
+    QFETCH(bool, byKey);
+    QFETCH(int, grade);
+    QFETCH(QString, nextTime);
+    enterCodes({"5"});
+    openReview();
+    // Grades wait for the answer.
+    QTest::keyClick(f->control<QPushButton>("RevealButton"), Qt::Key_1);
+    QCOMPARE(recorded("select count(*) from code_review").toInt(), 0);
+    reveal(2500);
+    QPushButton* button = f->control<QPushButton>(kGradeButtons[grade - 1]);
+    QVERIFY(button->isVisible());
+    if (byKey)
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(Qt::Key_0 + grade));
+    else
+        QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(text("NextTimeLabel"), nextTime);
+    QCOMPARE(recorded("select grade || ' ' || ms from code_review").toString(),
+             QStringLiteral("%1 2500").arg(grade));
+    // The next card: the same code the other way.
+    QCOMPARE(text("DirectionLabel"), QStringLiteral("看记法"));
+    QCOMPARE(text("PromptLabel"), QStringLiteral("词5"));
+}
+
+void TestCodeReview::suggestedGradeIsTheDefault_data()
+{
+    QTest::addColumn<qint64>("answerMs");
+    QTest::addColumn<int>("suggested");
+    QTest::addRow("1.5 s: 秒答") << qint64(1500) << 4;
+    QTest::addRow("1.6 s: 记得") << qint64(1600) << 3;
+    QTest::addRow("4 s: 记得") << qint64(4000) << 3;
+    QTest::addRow("4.1 s: 模糊") << qint64(4100) << 2;
+}
+
+void TestCodeReview::suggestedGradeIsTheDefault()
+{
+    QFETCH(qint64, answerMs);
+    QFETCH(int, suggested);
+    enterCodes({"8"});
+    openReview();
+    reveal(answerMs);
+    for (int grade = 1; grade <= 4; ++grade)
+        QCOMPARE(f->control<QPushButton>(kGradeButtons[grade - 1])->isDefault(),
+                 grade == suggested);
+    QCOMPARE(QApplication::focusWidget(), f->control<QPushButton>(kGradeButtons[suggested - 1]));
+    // Space does not grade by accident.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(recorded("select count(*) from code_review").toInt(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(recorded("select grade from code_review").toInt(), suggested);
+}
+
+void TestCodeReview::dueCountOnTheDrillPageButton()
+{
+    enterCodes({"1", "2", "3"});
+    f->click(Control::kDrillPage);
+    QCOMPARE(f->control<QPushButton>("ReviewButton")->text(), QStringLiteral("编码复习（6）"));
+    openReview();
+    for (int i = 0; i < 6; ++i) {
+        reveal(1000);
+        f->click("AgainButton");
+    }
+    f->click(Control::kDrillPage);
+    QCOMPARE(f->control<QPushButton>("ReviewButton")->text(), QStringLiteral("编码复习（0）"));
+    // The next day all six are due, and a restart reads them from the records.
+    m_now = m_now.addDays(1);
+    f->restart();
+    ReviewSession& session = f->window().reviewSession();
+    session.setTimeZone(kZone);
+    session.setWallClock([this] { return m_now; });
+    QCoreApplication::processEvents();
+    QCOMPARE(f->control<QPushButton>("ReviewButton")->text(), QStringLiteral("编码复习（6）"));
+}
+
+void TestCodeReview::changedWordStartsItsCardAnew()
+{
+    enterCodes({"7"});
+    openReview();
+    for (int i = 0; i < 2; ++i) {
+        reveal(1000);
+        f->click("GoodButton");
+    }
+    f->click(Control::kEntryPage);
+    f->fillEntryBoxes({"7", "镰刀", "图7"});
+    f->click(Control::kRewriteCode);
+    openReview();
+    QCOMPARE(text("TodayLabel"), QStringLiteral("今日复习：0 张到期，1 张新卡"));
+    QCOMPARE(text("DirectionLabel"), QStringLiteral("看记法"));
+    QCOMPARE(text("PromptLabel"), QStringLiteral("镰刀"));
+    reveal(1000);
+    f->click("GoodButton");
+    // The code loses its words: no card, and its history stays.
+    f->click(Control::kEntryPage);
+    f->fillEntryBoxes({"7"});
+    f->click(Control::kRewriteCode);
+    openReview();
+    QCOMPARE(text("TodayLabel"), QStringLiteral("今日复习：0 张到期，0 张新卡"));
+    QCOMPARE(recorded("select count(*) from review_card").toInt(), 3);
+}
+
+void TestCodeReview::dayChangeWhileThePageIsOpen()
+{
+    enterCodes({"1", "2"});
+    f->click(Control::kDrillPage);
+    openReview();
+    f->control<QSpinBox>("NewPerDayBox")->setValue(1);
+    reveal(1000);
+    f->click("GoodButton");
+    QVERIFY(f->control<QLabel>("DoneLabel")->isVisible());
+    CodeReviewPage* page = f->window().findChild<CodeReviewPage*>();
+    // Past midnight is still the same review day; 04:00 begins the next.
+    m_now = QDateTime(QDate(2026, 12, 14), QTime(3, 59), kZone);
+    page->checkDay();
+    QVERIFY(f->control<QLabel>("DoneLabel")->isVisible());
+    m_now = QDateTime(QDate(2026, 12, 14), QTime(4, 0), kZone);
+    page->checkDay();
+    QVERIFY(!f->control<QLabel>("DoneLabel")->isVisible());
+    QCOMPARE(text("TodayLabel"), QStringLiteral("今日复习：0 张到期，1 张新卡"));
+    QCOMPARE(text("DirectionLabel"), QStringLiteral("看记法"));
+    QCOMPARE(text("PromptLabel"), QStringLiteral("词1"));
+}
+
+void TestCodeReview::settingsAreKept()
+{
+    enterCodes({"1"});
+    openReview();
+    f->control<QSpinBox>("NewPerDayBox")->setValue(35);
+    f->control<QDoubleSpinBox>("RetentionBox")->setValue(0.85);
+    QCOMPARE(f->control<QSpinBox>("NewPerDayBox")->maximum(), 110);
+    QCOMPARE(f->control<QDoubleSpinBox>("RetentionBox")->minimum(), 0.70);
+    QCOMPARE(f->control<QDoubleSpinBox>("RetentionBox")->maximum(), 0.97);
+    f->restart();
+    QCoreApplication::processEvents();
+    openReview();
+    QCOMPARE(f->control<QSpinBox>("NewPerDayBox")->value(), 35);
+    QCOMPARE(f->control<QDoubleSpinBox>("RetentionBox")->value(), 0.85);
+}
+
+QTEST_MAIN(TestCodeReview)
+#include "tst_codereview.moc"
