@@ -21,6 +21,19 @@ void TForm_main::buildCodeReviewPage()
     layout->addWidget(m_reviewPage);
 }
 
+// The codes and their words may have changed since the review last read them.
+void TForm_main::codeReviewShown()
+{
+    loadReviewCodes();
+    m_reviewPage->start();
+}
+
+void TForm_main::elementDrillShown()
+{
+    if (m_reviewSession->loaded())
+        loadReviewCodes();
+}
+
 void TForm_main::reviewButtonClick(QObject*)
 {
     showPage(CodeReview);

@@ -13,7 +13,6 @@
 #include "store/CodeReviews.h"
 #include "store/CodeTable.h"
 #include "store/RecordsStore.h"
-#include "ui_CodeReviewPage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -203,15 +202,18 @@ int main(int argc, char* argv[])
     double ms = 0;
     Opened opened = openPage(folder, table, now, &ms);
     std::vector<double> grades;
-    const Ui::CodeReviewPage& form = opened.page->form();
-    QPushButton* const buttons[] = {form.AgainButton, form.HardButton, form.GoodButton,
-                                    form.EasyButton};
+    const auto button = [&opened](const char* name) {
+        return opened.page->findChild<QPushButton*>(QString::fromLatin1(name));
+    };
+    QPushButton* const reveal = button("RevealButton");
+    QPushButton* const buttons[] = {button("AgainButton"), button("HardButton"),
+                                    button("GoodButton"), button("EasyButton")};
     for (int i = 0; i < kGrades; ++i) {
         if (!opened.session->current()) {
             std::fputs("no card due\n", stderr);
             return 1;
         }
-        form.RevealButton->click();
+        reveal->click();
         QPushButton* grade = buttons[i % 4];
         grades.push_back(millisecondsOf([grade] { grade->click(); }));
     }
