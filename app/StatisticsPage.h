@@ -36,6 +36,7 @@ private:
     void buildChart();
     void showRunsInChart(const QList<RunSummary>& runsNewestFirst);
     void showState(int reveals, int runs);
+    QString recordsLine(int reveals, int runs) const;
     void weightedDrawClicked(bool on);
     void askToClear();
     void startNewFile();

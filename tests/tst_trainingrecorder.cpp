@@ -183,7 +183,8 @@ void TestTrainingRecorder::unwritableFolderNeverStopsADrill()
     m_now += 900;
     recorder.codeRevealed();
     recorder.runScored(TrainingRun{{}, 1, 10, 10, "37", "37", 0, true});
-    QCOMPARE(store.state(), RecordsStore::State::Unavailable);
+    QCOMPARE(store.state(), RecordsStore::State::Ready);
+    QCOMPARE(store.droppedRecords(), 2);
     // The session's own times still steer the draw.
     QCOMPARE(recorder.recentTimes().value("37"), QList<qint64>{900});
     QVERIFY(!recorder.drawCode().isEmpty());
