@@ -97,8 +97,10 @@ void TestTrainingRecorder::runIsScored_data()
     QTest::addColumn<int>("correct");
     QTest::addRow("right") << "3707"
                            << "3707" << 4;
-    QTest::addRow("one wrong, line broken") << "3707"
-                                            << "37\n17" << 3;
+    QTest::addRow("one wrong") << "3707"
+                               << "3717" << 3;
+    QTest::addRow("a line break takes a digit's place") << "3707"
+                                                        << "37\n07" << 2;
     QTest::addRow("nothing typed") << "3707"
                                    << "" << 0;
 }
