@@ -113,10 +113,13 @@ void TestTrainingRecorder::runIsScored()
     TrainingRun run;
     run.codes = 2;
     run.secondsAllowed = 30;
-    run.secondsSpent = 25;
     run.question = question;
     run.answer = answer;
     run.passed = question == answer;
+    m_recorder->questionShown();
+    m_now += 25000;
+    m_recorder->recallStarted();
+    m_now += 30000;
     m_recorder->runScored(run);
     const QList<RunSummary> runs = m_store->runsNewestFirst();
     QCOMPARE(runs.size(), 1);
