@@ -40,6 +40,7 @@ private:
     void showRunsInChart(const QList<RunSummary>& runsNewestFirst);
     void showState(int reveals, int runs);
     void showReview();
+    QString recordsLine(int reveals, int runs) const;
     void weightedDrawClicked(bool on);
     void askToClear();
     void startNewFile();
