@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "store/RecordsSchema.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,7 +73,7 @@ void TestRecordRace::copiesRecordingTogetherShareOneFile()
 
         const QString file = folder + QStringLiteral("/records.db");
         QCOMPARE(integrityOf(file), QStringLiteral("ok"));
-        QCOMPARE(sqlValue(file, "pragma user_version").toInt(), 2);
+        QCOMPARE(sqlValue(file, "pragma user_version").toInt(), RecordsSchema::kVersion);
         QCOMPARE(sqlValue(file, "select group_concat(code) from"
                                 " (select code from code_reveal order by code)")
                      .toString(),
