@@ -93,14 +93,14 @@ QString summaryOf(const ImportPreview& preview, const QString& encoding)
 {
     const CodeTableFile& file = preview.file;
     if (!file.refusal.isEmpty())
-        return QStringLiteral("按 %1 读，这个文件不能导入：\n%2")
+        return QStringLiteral("按“%1”读，这个文件不能导入：\n%2")
             .arg(encodingLabel(encoding), file.refusal);
     QStringList lines;
     if (!file.otherEncodings.isEmpty()) {
         QStringList others;
         for (const QString& other : file.otherEncodings)
             others.append(encodingLabel(other));
-        lines.append(QStringLiteral("这个文件按 %1 读也没有错误，读出来的字不一样：如果下面的记法"
+        lines.append(QStringLiteral("这个文件按“%1”读也没有错误，读出来的字不一样：如果下面的记法"
                                     "看起来不对，请换一种文件编码。")
                          .arg(others.join(QStringLiteral("、"))));
     }
@@ -190,7 +190,7 @@ ImportPreviewDialog::ImportPreviewDialog(const ImportPreview& preview, Reader re
     layout->addWidget(titleFor(QStringLiteral("不能导入的行："), m_badLines, this));
     layout->addWidget(m_badLines, 1);
     layout->addLayout(buttons);
-    resize(680, 520);
+    resize(680, 600);
     present(preview);
 }
 

@@ -355,7 +355,7 @@ void TestCodeTableImport::previewRereadsTheFileInTheChosenEncoding()
     ImportPreviewDialog::setAnswerer({});
     QVERIFY(imported);
     QCOMPARE(summaries.size(), 3);
-    QVERIFY2(summaries.at(0).contains("按 Big5（繁体中文） 读也没有错误"),
+    QVERIFY2(summaries.at(0).contains("按“Big5（繁体中文）”读也没有错误"),
              qPrintable(summaries.at(0)));
     QCOMPARE(writes.at(0), (QStringList{"12|捆ㄠ", "13|洛ネ"}));
     QCOMPARE(writes.at(1), (QStringList{"12|嬰兒", "13|醫生"}));
