@@ -204,6 +204,7 @@ const std::array<TForm_main::PageEntry, TForm_main::PageCount> TForm_main::kPage
     {&TForm_main::buildChainPage, nullptr},
     // The records may have grown since the page was last shown.
     {&TForm_main::buildStatisticsPage, &TForm_main::refreshStatisticsPage},
+    {&TForm_main::buildCompetitionPage, nullptr},
 }};
 
 bool TForm_main::pageBuilt(Page page) const

@@ -10,6 +10,7 @@
 
 class AdoConnection;
 class AdoQuery;
+class CompetitionPage;
 class DataSource;
 class SingleLinePaste;
 class SingleLineValidator;
@@ -44,6 +45,7 @@ public:
         RecallDrill = 2,
         Chain = 3,
         Statistics = 4,
+        Competition = 5,
         PageCount
     };
 
@@ -105,6 +107,9 @@ public:
     void Button7Click(QObject* Sender); // "记忆法生成": the chain of the digit string
     void Button8Click(QObject* Sender); // "帮助", timed drill: the question's chain
 
+    // Timed recall drill page, beside the drill
+    void Button12Click(QObject* Sender); // "比赛项目": show the competition disciplines
+
     // The maker's web address that the link hands to the desktop.
     static const QString kMakerAddress;
 
@@ -137,6 +142,7 @@ private:
     void buildRecallDrillPage();
     void buildChainPage();
     void buildStatisticsPage();
+    void buildCompetitionPage();
     void prepareControls(QWidget* page);
     QWidget* pageWidget(Page page) const;
 
@@ -166,6 +172,7 @@ private:
     std::unique_ptr<Ui::RecallDrillPage> m_recallPage;
     std::unique_ptr<Ui::ChainPage> m_chainPage;
     StatisticsPage* m_statisticsPage = nullptr;
+    CompetitionPage* m_competitionPage = nullptr;
     std::bitset<PageCount> m_builtPages;
     // The training records beside the code table, and what the drills give them.
     RecordsStore* m_records;
