@@ -29,7 +29,7 @@ enum RecordColumn { DateColumn, ScoreColumn, CorrectColumn, TimeColumn, BestColu
 constexpr int kRuleByRows = 0;
 constexpr int kRuleByDigits = 1;
 constexpr int kRecordsFontPixels = 12;
-constexpr int kRightColumnWidth = 232;
+constexpr int kRightColumnWidth = 200;
 
 QString randomDigits(int count, const QString& alphabet)
 {
@@ -305,7 +305,9 @@ CompetitionAttempt CompetitionPage::recordAttempt(const CompetitionScore& score)
     attempt.digits = int(attempt.question.size());
     const std::optional<CompetitionAttempt> best =
         m_store.bestAttempt(attempt.discipline, attempt.settings);
-    attempt.newBest = !best || betterOutcome(outcomeOf(attempt), outcomeOf(*best));
+    // An attempt that scores nothing is no record, even the first.
+    attempt.newBest = attempt.score > 0 &&
+                      (!best || betterOutcome(outcomeOf(attempt), outcomeOf(*best)));
     m_store.addAttempt(attempt);
     return attempt;
 }

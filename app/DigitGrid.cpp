@@ -14,11 +14,12 @@
 
 namespace {
 
-constexpr int kDigitPixels = 20;
-constexpr int kMarkPixels = 11;
-constexpr int kCellPadding = 4;
+constexpr int kDigitPixels = 18;
+constexpr int kMarkPixels = 10;
+constexpr int kCellPadding = 2;
 constexpr int kRowPadding = 12;
 constexpr int kColumnGap = 8;
+constexpr int kPointsMargin = 4;
 const QChar kBlank = QLatin1Char(' ');
 // Wrong and blank cells of the result.
 const QColor kWrongFill(255, 214, 214);
@@ -105,14 +106,17 @@ void DigitGrid::measure()
     m_baseline = (m_cell.height() + capHeight) / 2;
     m_markX = 1 + digitWidth;
     m_markBaseline = m_cell.height() - 3;
-    m_numberWidth = markWidth * 4 + kColumnGap * 2;
-    m_pointsWidth = digitWidth * 2 + kColumnGap * 2;
+    // Row numbers of up to four digits, points of up to two.
+    m_numberWidth = markWidth * 4 + kColumnGap;
+    m_pointsWidth = digitWidth * 2 + kColumnGap + kPointsMargin;
 }
 
 QSize DigitGrid::sizeHint() const
 {
+    if (m_shape.digits == 0)
+        return {0, 0};
     return {m_numberWidth + m_shape.rowLength * m_cell.width() + m_pointsWidth,
-            std::max(m_shape.rows(), 1) * m_cell.height()};
+            m_shape.rows() * m_cell.height()};
 }
 
 void DigitGrid::setShape(const DigitShape& shape)
@@ -391,7 +395,7 @@ void DigitGrid::paintRow(QPainter& painter, int row, const QRect& exposed)
     }
     if (m_mode == Mode::Result && row < m_rowPoints.size()) {
         const QRect points(m_numberWidth + m_shape.rowLength * m_cell.width(), area.y(),
-                           m_pointsWidth - kColumnGap, area.height());
+                           m_pointsWidth - kPointsMargin, area.height());
         if (points.intersects(exposed)) {
             painter.setPen(palette().text().color());
             painter.drawText(points, Qt::AlignRight | Qt::AlignVCenter,

@@ -171,7 +171,9 @@ void TestCompetitionPage::everyControlHasAnAccessibleName()
             continue;
         QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
     }
-    QCOMPARE(pageControl<QLabel>("ClockLabel")->accessibleName(), QStringLiteral("剩余时间"));
+    // Labels read as their texts; the clock says what it counts in its description.
+    QCOMPARE(pageControl<QLabel>("ClockLabel")->accessibleDescription(),
+             QStringLiteral("剩余时间"));
     QCOMPARE(pageControl<QTableWidget>("RecordsTable")->accessibleName(), QStringLiteral("成绩"));
     QCOMPARE(pageControl<QSpinBox>("DigitsBox")->accessibleName(), QStringLiteral("位数"));
 }
