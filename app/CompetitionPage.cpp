@@ -13,7 +13,6 @@
 
 #include <QHeaderView>
 #include <QHideEvent>
-#include <QScrollBar>
 
 #include <algorithm>
 
@@ -28,7 +27,7 @@ enum RecordColumn { DateColumn, ScoreColumn, CorrectColumn, TimeColumn, BestColu
 
 constexpr int kRuleByRows = 0;
 constexpr int kRuleByDigits = 1;
-constexpr int kRecordsFontPixels = 12;
+constexpr int kRecordsFontPixels = 11;
 constexpr int kRightColumnWidth = 200;
 
 QString randomDigits(int count, const QString& alphabet)
@@ -108,8 +107,9 @@ void CompetitionPage::setUpChoices()
     ui->RecordsTable->setHorizontalHeaderLabels(
         {tr("日期"), tr("得分"), tr("正确"), tr("记忆秒"), QStringLiteral("★")});
     ui->RecordsTable->verticalHeader()->hide();
+    ui->RecordsTable->horizontalHeader()->setFont(small);
     ui->RecordsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    ui->RecordsTable->horizontalHeader()->setStretchLastSection(true);
+    ui->RecordsTable->horizontalHeader()->setMinimumSectionSize(16);
 
     const auto changed = [this] { choiceChanged(); };
     connect(ui->DisciplineBox, &QComboBox::currentIndexChanged, this, changed);
@@ -306,8 +306,8 @@ CompetitionAttempt CompetitionPage::recordAttempt(const CompetitionScore& score)
     const std::optional<CompetitionAttempt> best =
         m_store.bestAttempt(attempt.discipline, attempt.settings);
     // An attempt that scores nothing is no record, even the first.
-    attempt.newBest = attempt.score > 0 &&
-                      (!best || betterOutcome(outcomeOf(attempt), outcomeOf(*best)));
+    attempt.newBest =
+        attempt.score > 0 && (!best || betterOutcome(outcomeOf(attempt), outcomeOf(*best)));
     m_store.addAttempt(attempt);
     return attempt;
 }

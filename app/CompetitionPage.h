@@ -49,7 +49,7 @@ public:
     void finishMemorising();
     void handIn();
 
-    // The highlight's clock ticks often enough that the time shown is never late by much.
+    // The page's clock ticks often enough that the time it shows is never late by much.
     static constexpr int kTickMs = 200;
     static constexpr int kAttemptsShown = 20;
 
