@@ -13,6 +13,7 @@ class SingleLinePaste;
 class SingleLineValidator;
 class SkinData;
 class TickTimer;
+class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QPushButton;
@@ -139,6 +140,9 @@ private:
     void clearEntryBoxes();
     QString transferFolder() const;
 
+    // Element drill page
+    void updateEmptyTableHint();
+
     // Timed recall drill page
     std::optional<int> secondsAllowed();
     void recordRun(const QString& answer, bool passed);
@@ -155,6 +159,8 @@ private:
     std::unique_ptr<Ui::RecallDrillPage> m_recallPage;
     std::unique_ptr<Ui::ChainPage> m_chainPage;
     StatisticsPage* m_statisticsPage = nullptr;
+    // The element drill's line for an empty code table; made when first needed.
+    QLabel* m_emptyTableHint = nullptr;
     // The training records beside the code table, and what the drills give them.
     RecordsStore* m_records;
     TrainingRecorder* m_recorder;

@@ -436,6 +436,35 @@ int RecordsStore::wordReveals()
     return 0;
 }
 
+QList<CodeTiming> RecordsStore::wordTimingsByCode()
+{
+    QList<CodeTiming> timings;
+    if (!openForReading())
+        return timings;
+    QSqlError error;
+    {
+        QSqlQuery query(m_file->database());
+        query.setForwardOnly(true);
+        // One pass over the word reveals, read only when the statistics show this direction.
+        if (query.exec(
+                QStringLiteral("select code, reveals, ms from (select code, id, ms,"
+                               " count(*) over (partition by code) as reveals,"
+                               " row_number() over (partition by code order by id desc) as latest"
+                               " from word_reveal) where latest <= 5 order by code, id"))) {
+            while (query.next()) {
+                const QString code = query.value(0).toString();
+                if (timings.isEmpty() || timings.constLast().code != code)
+                    timings.append(CodeTiming{code, query.value(1).toInt(), {}});
+                timings.last().lastMilliseconds.append(query.value(2).toLongLong());
+            }
+        }
+        error = query.lastError();
+    }
+    // Damage closes the connection, so the query has gone before.
+    readFailed(error);
+    return timings;
+}
+
 QList<RunSummary> RecordsStore::runsNewestFirst()
 {
     QList<RunSummary> runs;
