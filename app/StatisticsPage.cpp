@@ -142,10 +142,10 @@ StatisticsPage::StatisticsPage(RecordsStore& store, QWidget* parent)
 
     auto* left = new QVBoxLayout;
     left->addWidget(m_grid);
-    left->addLayout(buildDirectionChoice());
     left->addStretch();
 
     auto* right = new QVBoxLayout;
+    right->addLayout(buildDirectionChoice());
     auto* slowestRow = new QHBoxLayout;
     slowestRow->addWidget(slowestCaption, 0, Qt::AlignTop);
     slowestRow->addWidget(m_slowest, 1);
@@ -185,8 +185,8 @@ StatisticsPage::StatisticsPage(RecordsStore& store, QWidget* parent)
     setTabOrder(m_clear, m_startNew);
 }
 
-// Below the grid, in the line beside the page's other choices: which half of the element drill
-// the grid and the slowest codes show.
+// Which half of the element drill the grid and the slowest codes show. It heads the column beside
+// the grid, just above the slowest codes: below the grid it would take the height of a row.
 QLayout* StatisticsPage::buildDirectionChoice()
 {
     auto* caption = new QLabel(tr("用时方向："), this);
@@ -270,6 +270,8 @@ void StatisticsPage::showTimings(const QList<CodeTiming>& timings)
                                          m_slowest);
         item->setData(Qt::AccessibleTextRole,
                       tr("%1 %2秒").arg(slow.code, secondsText(slow.medianMs)));
+        // The list takes one size for all items, kept from an earlier first item unless given.
+        item->setSizeHint(kSlowestItem);
     }
     if (m_slowest->count() == 0)
         new QListWidgetItem(tr("还没有查看过答案"), m_slowest);

@@ -606,7 +606,7 @@ void TestStatisticsPage::gridShowsEitherDirection_data()
                             << "37 3.0秒"
                             << "11 1.5秒"
                             << "看记法查看答案 1 次，最近五次用时的中位数 3.0 秒"
-                            << "37 3.0秒";
+                            << "7 4.0秒";
 }
 
 // The element drill's two halves: a code shown and its words recalled, or a word shown and its
@@ -615,7 +615,9 @@ void TestStatisticsPage::gridShowsEitherDirection()
 {
     QFETCH(QString, choice);
     reveal("37", {1000, 2000, 1400});
+    reveal("7", {900});
     QVERIFY(m_store->addWordReveal("山鸡", "37", 3000, kNoon));
+    QVERIFY(m_store->addWordReveal("拐杖", "7", 4000, kNoon));
     QVERIFY(m_store->addWordReveal("雨衣", "11", 2500, kNoon));
     QVERIFY(m_store->addWordReveal("雨衣", "11", 500, kNoon));
     m_page->refresh();
@@ -632,11 +634,20 @@ void TestStatisticsPage::gridShowsEitherDirection()
     QCOMPARE(control<QTableView>("CodeGrid")->accessibleDescription(),
              chosen->text() + QStringLiteral("的用时"));
     QCOMPARE(control<QLabel>("RecordsStatus")->text(),
-             QStringLiteral("记录保存在 records.db：看数字查看答案 3 次，看记法查看答案 3 次，"
+             QStringLiteral("记录保存在 records.db：看数字查看答案 4 次，看记法查看答案 4 次，"
                             "限时训练 0 次。"));
     // The choice stays as the page is shown again.
     m_page->refresh();
     QTEST(cellText("37", Qt::AccessibleTextRole), "read37");
+
+    // Each of the slowest codes is shown whole, whichever was listed before it.
+    const QListWidget* slowest = control<QListWidget>("SlowestCodes");
+    for (int i = 0; i < slowest->count(); ++i) {
+        const QListWidgetItem* item = slowest->item(i);
+        QVERIFY2(slowest->visualItemRect(item).width() >
+                     slowest->fontMetrics().horizontalAdvance(item->text()),
+                 qPrintable(item->text()));
+    }
 }
 
 QTEST_MAIN(TestStatisticsPage)
