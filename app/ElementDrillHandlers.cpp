@@ -77,8 +77,8 @@ void TForm_main::updateEmptyTableHint()
     if (!empty && !m_emptyTableHint)
         return;
     if (!m_emptyTableHint) {
-        QWidget* page = pageWidget(ElementDrill);
         ensurePage(ElementDrill);
+        QWidget* page = pageWidget(ElementDrill);
         m_emptyTableHint = new QLabel(
             QStringLiteral("码表还是空的：先在“录入”页录入编码和记法，或用“导入…”读入码表文件。"),
             page);

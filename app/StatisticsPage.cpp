@@ -206,7 +206,7 @@ QLayout* StatisticsPage::buildDirectionChoice()
         choice->setAccessibleDescription(choice->toolTip());
     }
     m_codeToWords->setChecked(true);
-    connect(m_direction, &QButtonGroup::idClicked, this, &StatisticsPage::directionChosen);
+    connect(m_direction, &QButtonGroup::idClicked, this, &StatisticsPage::refresh);
 
     auto* row = new QHBoxLayout;
     row->addWidget(caption);
@@ -214,11 +214,6 @@ QLayout* StatisticsPage::buildDirectionChoice()
     row->addWidget(m_wordToCode);
     row->addStretch();
     return row;
-}
-
-void StatisticsPage::directionChosen()
-{
-    refresh();
 }
 
 void StatisticsPage::buildChart()

@@ -39,7 +39,6 @@ public:
 
 private:
     QLayout* buildDirectionChoice();
-    void directionChosen();
     void showTimings(const QList<CodeTiming>& timings);
     void buildChart();
     void showRunsInChart(const QList<RunSummary>& runsNewestFirst);

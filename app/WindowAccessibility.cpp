@@ -28,8 +28,6 @@ public:
         auto* label = static_cast<QLabel*>(widget());
         emit label->linkActivated(label->accessibleDescription());
     }
-
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
 // Decided by the names the form gives, which are set before a screen reader can ask: an

@@ -26,7 +26,7 @@ RunAxis runAxis(int runs, int maxTicks)
     if (runs <= 1)
         return RunAxis{0.5, 1.5, 1};
     RunAxis axis{1, static_cast<double>(runs), 1};
-    // Step 1e9 would overflow an int, and no count of runs needs it.
+    // Steps up to 500,000,000: more than any count of runs, and all within an int.
     for (int index = 0; index < 27; ++index) {
         axis.tickInterval = roundStep(index);
         if (ticksBetween(axis.first, axis.last, axis.tickInterval) <= std::max(1, maxTicks))
