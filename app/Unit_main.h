@@ -15,6 +15,7 @@ class SingleLinePaste;
 class SingleLineValidator;
 class SkinData;
 class TickTimer;
+class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QPushButton;
@@ -149,6 +150,9 @@ private:
     void clearEntryBoxes();
     QString transferFolder() const;
 
+    // Element drill page
+    void updateEmptyTableHint();
+
     // Timed recall drill page
     std::optional<int> secondsAllowed();
     void recordRun(const QString& answer, bool passed);
@@ -167,6 +171,8 @@ private:
     std::unique_ptr<Ui::ChainPage> m_chainPage;
     StatisticsPage* m_statisticsPage = nullptr;
     std::bitset<PageCount> m_builtPages;
+    // The element drill's line for an empty code table; made when first needed.
+    QLabel* m_emptyTableHint = nullptr;
     // The training records beside the code table, and what the drills give them.
     RecordsStore* m_records;
     TrainingRecorder* m_recorder;

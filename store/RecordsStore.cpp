@@ -10,6 +10,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // SQLite's primary result codes that decide what a failure means for the records.
@@ -58,6 +61,29 @@ const char* const kSchema[] = {
 };
 
 constexpr auto kWeightedDrawSetting = "weighted_draw";
+
+// How many of a code's latest reveal times the statistics read.
+constexpr qsizetype kLatestTimes = 5;
+
+// The times of the latest reveals, oldest first, from "id ms" pairs in any order.
+QList<qint64> latestTimes(const QString& pairs)
+{
+    struct Reveal {
+        qint64 id = 0;
+        qint64 ms = 0;
+    };
+    std::vector<Reveal> reveals;
+    const QList<QStringView> numbers = QStringView(pairs).split(QLatin1Char(' '));
+    for (qsizetype i = 0; i + 1 < numbers.size(); i += 2)
+        reveals.push_back(Reveal{numbers[i].toLongLong(), numbers[i + 1].toLongLong()});
+    const auto latestFirst = [](const Reveal& a, const Reveal& b) { return a.id > b.id; };
+    const auto kept = std::min<std::size_t>(reveals.size(), kLatestTimes);
+    std::partial_sort(reveals.begin(), reveals.begin() + kept, reveals.end(), latestFirst);
+    QList<qint64> times;
+    for (auto reveal = reveals.rend() - kept; reveal != reveals.rend(); ++reveal)
+        times.append(reveal->ms);
+    return times;
+}
 
 } // namespace
 
@@ -434,6 +460,32 @@ int RecordsStore::wordReveals()
     if (query.exec(QStringLiteral("select count(*) from word_reveal")) && query.next())
         return query.value(0).toInt();
     return 0;
+}
+
+QList<CodeTiming> RecordsStore::wordTimingsByCode()
+{
+    QList<CodeTiming> timings;
+    if (!openForReading())
+        return timings;
+    QSqlError error;
+    {
+        QSqlQuery query(m_file->database());
+        query.setForwardOnly(true);
+        // No index reads the word reveals by code: one sort groups them, and each group comes
+        // back whole as "id ms" pairs, of which the latest are kept. Numbering them in SQL
+        // instead (a window function) takes several times as long.
+        if (query.exec(QStringLiteral("select code, count(*), group_concat(id || ' ' || ms, ' ')"
+                                      " from word_reveal group by code"))) {
+            while (query.next()) {
+                timings.append(CodeTiming{query.value(0).toString(), query.value(1).toInt(),
+                                          latestTimes(query.value(2).toString())});
+            }
+        }
+        error = query.lastError();
+    }
+    // Damage closes the connection, so the query has gone before.
+    readFailed(error);
+    return timings;
 }
 
 QList<RunSummary> RecordsStore::runsNewestFirst()

@@ -85,6 +85,9 @@ public:
     // Every code revealed at least once, in no particular order.
     QList<CodeTiming> codeTimings();
     int wordReveals();
+    // The other direction: for every code, the reveals of the words drawn from it, in no
+    // particular order.
+    QList<CodeTiming> wordTimingsByCode();
     QList<RunSummary> runsNewestFirst();
 
     // Deletes every reveal and run; the setting stays.
