@@ -5,11 +5,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStorageInfo>
+#include <QThread>
 
 namespace {
 
@@ -24,6 +26,9 @@ enum SqliteCode {
     CantOpen = 14,
     NotADatabase = 26
 };
+
+// How long to wait before trying again for a lock that SQLite does not wait for itself.
+constexpr int kLockRetryMs = 5;
 
 // A WAL file's shared-memory index and a page of its log.
 constexpr qint64 kRoomForAWrite = 64 * 1024;
@@ -196,17 +201,8 @@ QString RecordsStore::prepareForWriting()
     }
     if (m_prepared)
         return {};
-    // A power cut may lose the last records, never damage the file: WAL with "normal" syncing
-    // costs a reveal no wait for the disk.
-    QSqlError error;
-    {
-        QSqlQuery query(m_file->database());
-        if (!query.exec(QStringLiteral("pragma journal_mode = wal")) ||
-            !query.exec(QStringLiteral("pragma synchronous = normal")))
-            error = query.lastError();
-    }
-    if (error.isValid())
-        return writeFailed(error);
+    if (const QSqlError error = useWriteAheadLog(); error.isValid())
+        return preparationFailed(error);
     const RecordsSchema::Result result = RecordsSchema::bringUpToDate(m_file->database());
     switch (result.outcome) {
     case RecordsSchema::Outcome::UpToDate:
@@ -223,7 +219,39 @@ QString RecordsStore::prepareForWriting()
     case RecordsSchema::Outcome::Failed:
         break;
     }
-    return writeFailed(result.error);
+    return preparationFailed(result.error);
+}
+
+// A power cut may lose the last records, never damage the file: WAL with "normal" syncing costs a
+// reveal no wait for the disk. SQLite does not wait for the lock that changing the log mode takes,
+// as it waits for a write's, so the change is tried again for as long as a write would wait.
+QSqlError RecordsStore::useWriteAheadLog()
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QSqlError error;
+        {
+            QSqlQuery query(m_file->database());
+            if (query.exec(QStringLiteral("pragma journal_mode = wal")) &&
+                query.exec(QStringLiteral("pragma synchronous = normal")))
+                return {};
+            error = query.lastError();
+        }
+        if (!meansBusy(error) || waited.elapsed() >= kBusyTimeoutMs)
+            return error;
+        QThread::msleep(kLockRetryMs);
+    }
+}
+
+// A connection that met another copy's switch of the log mode may keep finding the file locked
+// for good, so the next record starts again from the opening, on a fresh connection.
+QString RecordsStore::preparationFailed(const QSqlError& error)
+{
+    const QString failure = writeFailed(error);
+    if (m_state == State::Ready)
+        closeFile();
+    return failure;
 }
 
 // The full check reads the whole file, so a read alone leaves it to the first write; reads meet

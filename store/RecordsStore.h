@@ -120,6 +120,8 @@ private:
     QSqlError inspect();
     QString prepareForWriting();
     QString checkSoundness();
+    QSqlError useWriteAheadLog();
+    QString preparationFailed(const QSqlError& error);
     QString write(const Write& attempt);
     bool record(const Write& attempt);
     QString writeFailed(const QSqlError& error);
