@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
+#include <bitset>
 #include <memory>
 #include <optional>
 
@@ -28,7 +30,7 @@ class RecallDrillPage;
 class ChainPage;
 } // namespace Ui
 
-// The program's one window: the toolbar, the page control with the four pages, and the
+// The program's one window: the toolbar, the page control with its pages, and the
 // components they share. Each page is a form of its own, built when it is first shown or first
 // reached by a handler, so that start-up builds only the page shown first.
 class TForm_main : public QWidget {
@@ -116,6 +118,14 @@ private:
     void setUpLinks();
     void connectClick(QPushButton* button, void (TForm_main::*handler)(QObject*));
     void showPage(Page page);
+    void pageShown(int index);
+
+    // A row of the table of pages: how the page is built, and what runs each time it is shown.
+    struct PageEntry {
+        void (TForm_main::*build)();
+        void (TForm_main::*shown)();
+    };
+    static const std::array<PageEntry, PageCount> kPages;
 
     // The pages' forms, each built on first use.
     Ui::CodeEntryPage& entryPage();
@@ -145,6 +155,7 @@ private:
     void markWrongDigits(const QString& answer);
 
     // Statistics page
+    void refreshStatisticsPage();
     QStringList storedWordsForStatistics(const QString& code) const;
 
     SingleLineValidator* m_singleLine;
@@ -155,6 +166,7 @@ private:
     std::unique_ptr<Ui::RecallDrillPage> m_recallPage;
     std::unique_ptr<Ui::ChainPage> m_chainPage;
     StatisticsPage* m_statisticsPage = nullptr;
+    std::bitset<PageCount> m_builtPages;
     // The training records beside the code table, and what the drills give them.
     RecordsStore* m_records;
     TrainingRecorder* m_recorder;
