@@ -41,6 +41,12 @@ QFont figureFont(const QWidget* widget, int pixels = kFigureFontPixels)
     return font;
 }
 
+// A reason as a sentence of the status line, ending in its full stop.
+QString sentence(const QString& reason)
+{
+    return reason.endsWith(u'。') ? reason : reason + QStringLiteral("。");
+}
+
 } // namespace
 
 StatisticsPage::StatisticsPage(RecordsStore& store, QWidget* parent)
@@ -301,38 +307,53 @@ void StatisticsPage::showState(int codeReveals, int wordReveals, int runs)
     QString line;
     switch (m_store.state()) {
     case RecordsStore::State::Ready:
-        if (!m_notice.isEmpty())
-            line = m_notice;
-        else if (!QFileInfo::exists(m_store.filePath()))
-            line =
-                tr("还没有记录：在“元素记忆”页随机后查看答案，或做完一次限时训练，这里就有统计。");
-        else
-            line = tr("记录保存在 %1：%2查看答案 %3 次，%4查看答案 %5 次，限时训练 %6 次。")
-                       .arg(QFileInfo(m_store.filePath()).fileName(),
-                            directionName(CodeTimingModel::Direction::CodeToWords))
-                       .arg(codeReveals)
-                       .arg(directionName(CodeTimingModel::Direction::WordToCode))
-                       .arg(wordReveals)
-                       .arg(runs);
+    case RecordsStore::State::Later:
+        line = recordsLine(codeReveals, wordReveals, runs);
         break;
-    case RecordsStore::State::Unavailable:
+    case RecordsStore::State::Unreadable:
         line = tr("没有新的记录：%1").arg(m_store.problem());
         break;
     case RecordsStore::State::Damaged:
         line = tr("没有新的记录：%1可以重新开始记录，旧文件改名保留。").arg(m_store.problem());
         break;
     }
+    // A notice belongs to the action that made it: the next refresh shows the records again.
+    m_notice.clear();
     m_status->setText(line);
     m_status->setToolTip(line + QLatin1Char('\n') + m_store.filePath());
     m_startNew->setVisible(m_store.state() == RecordsStore::State::Damaged);
     m_clear->setEnabled(m_store.state() == RecordsStore::State::Ready);
 }
 
+// What the file holds, or the notice of the action just taken; first what keeps new records out
+// of it, as the line may be cut at the page's edge.
+QString StatisticsPage::recordsLine(int codeReveals, int wordReveals, int runs) const
+{
+    QString line;
+    if (m_store.state() == RecordsStore::State::Later)
+        line = tr("没有新的记录：%1").arg(m_store.problem());
+    else if (m_store.droppedRecords() > 0)
+        line = tr("有 %1 条记录没有保存：%2")
+                   .arg(m_store.droppedRecords())
+                   .arg(sentence(m_store.lastWriteFailure()));
+    if (!m_notice.isEmpty())
+        return line + m_notice;
+    if (!QFileInfo::exists(m_store.filePath()))
+        return line +
+               tr("还没有记录：在“元素记忆”页随机后查看答案，或做完一次限时训练，这里就有统计。");
+    return line + tr("记录保存在 %1：%2查看答案 %3 次，%4查看答案 %5 次，限时训练 %6 次。")
+                      .arg(QFileInfo(m_store.filePath()).fileName(),
+                           directionName(CodeTimingModel::Direction::CodeToWords))
+                      .arg(codeReveals)
+                      .arg(directionName(CodeTimingModel::Direction::WordToCode))
+                      .arg(wordReveals)
+                      .arg(runs);
+}
+
 void StatisticsPage::weightedDrawClicked(bool on)
 {
     // The draw follows the choice in any case; it is remembered where the file can take it.
     m_store.setWeightedDraw(on);
-    m_notice.clear();
     refresh();
 }
 
@@ -342,7 +363,10 @@ void StatisticsPage::askToClear()
                      tr("删除全部训练记录吗？\n每个编码的用时和每次限时训练的成绩都会删除，"
                         "不能恢复。“随机时多练慢的编码”的选择保留。")))
         return;
-    m_notice = m_store.clearRecords() ? tr("记录已经清除。") : QString();
+    m_notice =
+        m_store.clearRecords()
+            ? tr("记录已经清除。")
+            : tr("清除记录失败，什么也没有删除：%1").arg(sentence(m_store.lastWriteFailure()));
     refresh();
 }
 

@@ -43,6 +43,7 @@ private:
     void buildChart();
     void showRunsInChart(const QList<RunSummary>& runsNewestFirst);
     void showState(int codeReveals, int wordReveals, int runs);
+    QString recordsLine(int codeReveals, int wordReveals, int runs) const;
     void weightedDrawClicked(bool on);
     void askToClear();
     void startNewFile();

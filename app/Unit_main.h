@@ -176,11 +176,10 @@ private:
     // The training records beside the code table, and what the drills give them.
     RecordsStore* m_records;
     TrainingRecorder* m_recorder;
-    // The run under way, as its record will need it: codes asked, and the seconds allowed and
-    // spent memorizing, read when the recall began.
+    // The run under way, as its record will need it: codes asked, and the seconds allowed, read
+    // when the recall began. The recorder measures the time spent memorizing.
     int m_runCodes = 0;
     int m_runSecondsAllowed = 0;
-    int m_runSecondsSpent = 0;
     QString m_dataFolder;
     // Where the last import or export was, for the next file dialog to start at.
     QString m_transferFolder;

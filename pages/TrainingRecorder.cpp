@@ -72,10 +72,23 @@ void TrainingRecorder::wordRevealed()
         m_store.addWordReveal(m_word.word, m_word.code, milliseconds, QDateTime::currentDateTime());
 }
 
+void TrainingRecorder::questionShown()
+{
+    m_questionShownAt = m_clock();
+    m_recallStartedAt = m_questionShownAt;
+}
+
+void TrainingRecorder::recallStarted()
+{
+    m_recallStartedAt = m_clock();
+}
+
 void TrainingRecorder::runScored(TrainingRun run)
 {
     if (!run.when.isValid())
         run.when = QDateTime::currentDateTime();
+    // To the nearest second: the page's ticks come a little late, never early.
+    run.secondsSpent = static_cast<int>((m_recallStartedAt - m_questionShownAt + 500) / 1000);
     run.digitsCorrect = scoreDigits(run.question, run.answer).correct;
     m_store.addRun(run);
 }

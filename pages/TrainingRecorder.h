@@ -44,8 +44,12 @@ public:
     void codeRevealed();
     void wordDrawn(const QString& word, const QString& code);
     void wordRevealed();
-    // A run that reached its verdict; the digits correct are counted here (DigitScore.h), and a
-    // run without a time gets the present one.
+    // A timed run's question is shown, and its recall begins: the time between is the run's
+    // memorizing time, whatever the page's count of seconds shows.
+    void questionShown();
+    void recallStarted();
+    // A run that reached its verdict; the digits correct are counted here (DigitScore.h), the
+    // memorizing time is the one measured, and a run without a time gets the present one.
     void runScored(TrainingRun run);
 
     // The last reveal times of each revealed code, oldest first, as the weighted draw uses them.
@@ -66,6 +70,8 @@ private:
     Clock m_clock;
     Draw m_code;
     Draw m_word;
+    qint64 m_questionShownAt = 0;
+    qint64 m_recallStartedAt = 0;
     QHash<QString, QList<qint64>> m_recent;
     bool m_recentLoaded = false;
 };

@@ -4,6 +4,7 @@
 #include "app/RunTableModel.h"
 #include "app/StatisticsPage.h"
 #include "store/RecordsStore.h"
+#include "store/SqliteConnection.h"
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +50,10 @@ private slots:
     void weightedDrawIsRemembered();
     void clearAsksFirst_data();
     void clearAsksFirst();
+    void noticeGoesAtTheNextRefresh_data();
+    void noticeGoesAtTheNextRefresh();
+    void failedClearSaysNothingWasCleared();
+    void droppedRecordIsSaidAndTheRecordsStayShown();
     void unwritableFolderSaysWhy();
     void damagedFileCanBeStartedAnew();
     void emptyRecordsSayHowToGetSome();
@@ -490,13 +496,89 @@ void TestStatisticsPage::clearAsksFirst()
     QVERIFY(m_store->weightedDraw());
 }
 
+void TestStatisticsPage::noticeGoesAtTheNextRefresh_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<QString>("notice");
+    QTest::addRow("清除记录") << false << "记录已经清除。";
+    QTest::addRow("重新开始记录") << true << "损坏的记录文件已改名为";
+}
+
+// A notice belongs to the action that made it: after the next drills the page shows the
+// records again.
+void TestStatisticsPage::noticeGoesAtTheNextRefresh()
+{
+    QFETCH(bool, damaged);
+    QFETCH(QString, notice);
+    if (damaged) {
+        QFile file(QDir(m_dir->path()).filePath(RecordsStore::fileName()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("not a database").repeated(300));
+        file.close();
+        openPage(m_dir->path());
+        QTest::mouseClick(control<QPushButton>("StartNewRecords"), Qt::LeftButton);
+    } else {
+        reveal("37", {1400});
+        m_page->refresh();
+        m_boxes->answerNextQuestion(true);
+        QTest::mouseClick(control<QPushButton>("ClearRecords"), Qt::LeftButton);
+    }
+    QLabel* status = control<QLabel>("RecordsStatus");
+    QVERIFY2(status->text().startsWith(notice), qPrintable(status->text()));
+    reveal("38", {900});
+    m_page->refresh();
+    QCOMPARE(
+        status->text(),
+        QStringLiteral(
+            "记录保存在 records.db：看数字查看答案 1 次，看记法查看答案 0 次，限时训练 0 次。"));
+}
+
+// Another copy of the program holds the file: the clear fails, says so, and takes nothing away.
+void TestStatisticsPage::failedClearSaysNothingWasCleared()
+{
+    reveal("37", {1400});
+    m_page->refresh();
+    SqliteConnection other(m_store->filePath(), {});
+    QVERIFY(other.open() == SqliteConnection::Opening::Opened);
+    QSqlQuery hold(other.database());
+    QVERIFY(hold.exec("begin exclusive"));
+    m_boxes->answerNextQuestion(true);
+    QTest::mouseClick(control<QPushButton>("ClearRecords"), Qt::LeftButton);
+    const QString status = control<QLabel>("RecordsStatus")->text();
+    QVERIFY2(status.startsWith(QStringLiteral("清除记录失败，什么也没有删除：")),
+             qPrintable(status));
+    QVERIFY2(status.contains(QStringLiteral("另一个程序")), qPrintable(status));
+    QCOMPARE(cellText("37", Qt::AccessibleTextRole), QStringLiteral("37 1.4秒"));
+    QVERIFY(hold.exec("rollback"));
+    QCOMPARE(m_store->codeTimings().size(), 1);
+}
+
+// A record the file refused is dropped and said so; what the file holds stays on the page.
+void TestStatisticsPage::droppedRecordIsSaidAndTheRecordsStayShown()
+{
+    reveal("37", {1400});
+    runSql(m_store->filePath(), {"create trigger refuse before insert on run"
+                                 " begin select raise(abort, 'refused'); end"});
+    QVERIFY(!m_store->addRun(TrainingRun{kNoon, 1, 10, 10, "37", "37", 2, true}));
+    reveal("38", {900});
+    m_page->refresh();
+    const QString status = control<QLabel>("RecordsStatus")->text();
+    QCOMPARE(
+        status,
+        QStringLiteral(
+            "有 1 条记录没有保存：记录文件无法写入：（refused）。"
+            "记录保存在 records.db：看数字查看答案 2 次，看记法查看答案 0 次，限时训练 0 次。"));
+    QCOMPARE(cellText("37", Qt::AccessibleTextRole), QStringLiteral("37 1.4秒"));
+    QVERIFY(control<QPushButton>("ClearRecords")->isEnabled());
+}
+
 void TestStatisticsPage::unwritableFolderSaysWhy()
 {
     openPage(unwritableFolder());
     m_store->addCodeReveal("37", 1000, kNoon);
     m_page->refresh();
     const QString status = control<QLabel>("RecordsStatus")->text();
-    QVERIFY2(status.startsWith(QStringLiteral("没有新的记录：记录文件无法创建：文件夹")),
+    QVERIFY2(status.startsWith(QStringLiteral("有 1 条记录没有保存：记录文件无法创建：文件夹")),
              qPrintable(status));
     QVERIFY(!status.contains('\n'));
     QVERIFY(!control<QPushButton>("StartNewRecords")->isVisible());

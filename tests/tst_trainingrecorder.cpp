@@ -151,8 +151,10 @@ void TestTrainingRecorder::runIsScored_data()
     QTest::addColumn<int>("correct");
     QTest::addRow("right") << "3707"
                            << "3707" << 4;
-    QTest::addRow("one wrong, line broken") << "3707"
-                                            << "37\n17" << 3;
+    QTest::addRow("one wrong") << "3707"
+                               << "3717" << 3;
+    QTest::addRow("a line break takes a digit's place") << "3707"
+                                                        << "37\n07" << 2;
     QTest::addRow("nothing typed") << "3707"
                                    << "" << 0;
 }
@@ -165,10 +167,13 @@ void TestTrainingRecorder::runIsScored()
     TrainingRun run;
     run.codes = 2;
     run.secondsAllowed = 30;
-    run.secondsSpent = 25;
     run.question = question;
     run.answer = answer;
     run.passed = question == answer;
+    m_recorder->questionShown();
+    m_now += 25000;
+    m_recorder->recallStarted();
+    m_now += 30000;
     m_recorder->runScored(run);
     const QList<RunSummary> runs = m_store->runsNewestFirst();
     QCOMPARE(runs.size(), 1);
@@ -237,7 +242,8 @@ void TestTrainingRecorder::unwritableFolderNeverStopsADrill()
     m_now += 900;
     recorder.codeRevealed();
     recorder.runScored(TrainingRun{{}, 1, 10, 10, "37", "37", 0, true});
-    QCOMPARE(store.state(), RecordsStore::State::Unavailable);
+    QCOMPARE(store.state(), RecordsStore::State::Ready);
+    QCOMPARE(store.droppedRecords(), 2);
     // The session's own times still steer the draw.
     QCOMPARE(recorder.recentTimes().value("37"), QList<qint64>{900});
     QVERIFY(!recorder.drawCode().isEmpty());

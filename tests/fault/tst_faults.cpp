@@ -1,3 +1,4 @@
+#include "ScratchMount.h"
 #include "WindowFixture.h"
 #include "app/Application.h"
 #include "common/FileChooser.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -43,36 +43,6 @@ QByteArray contentsOf(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
-
-// A small file system of its own, so that it can fill up or turn read-only; root only.
-class ScratchMount {
-public:
-    explicit ScratchMount(const QString& folder, const QString& size)
-        : m_folder(folder)
-    {
-        m_mounted =
-            geteuid() == 0 && run("mount", {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", folder});
-    }
-    ~ScratchMount()
-    {
-        if (m_mounted)
-            run("umount", {"-l", m_folder});
-    }
-    bool mounted() const { return m_mounted; }
-    bool makeReadOnly() { return run("mount", {"-o", "remount,ro", m_folder}); }
-
-private:
-    QString m_folder;
-    bool m_mounted = false;
-};
 
 } // namespace
 
