@@ -7,11 +7,14 @@
 #include "app/CodeTableTransfer.h"
 #include "common/FailureReport.h"
 #include "common/FileChooser.h"
+#include "common/OwnFiles.h"
 #include "common/ShowNotice.h"
 #include "common/SingleLineValidator.h"
 #include "pages/CodeEntry.h"
 #include "store/AdoQuery.h"
+#include "store/CodeTable.h"
 #include "store/DataSource.h"
+#include "store/RecordsStore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -167,5 +170,7 @@ void TForm_main::exportCodeTable(QObject*)
     if (path.isEmpty())
         return;
     m_transferFolder = QFileInfo(path).absolutePath();
-    exportCodeTableFile(*ADOQuery1, path);
+    exportCodeTableFile(*ADOQuery1, path,
+                        databaseFiles(CodeTable::filePath(m_dataFolder)) +
+                            databaseFiles(m_records->filePath()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class AdoQuery;
 class QWidget;
@@ -12,5 +13,6 @@ class QWidget;
 bool importCodeTableFile(QWidget* parent, AdoQuery& table, const QString& path);
 
 // Writes every row of the table as CSV; an existing file is replaced only by a complete new one.
+// A path naming one of `ownFiles`, the program's own, is refused before anything is written.
 // True when the file was written.
-bool exportCodeTableFile(const AdoQuery& table, const QString& path);
+bool exportCodeTableFile(const AdoQuery& table, const QString& path, const QStringList& ownFiles);

@@ -8,18 +8,29 @@
 #include <functional>
 #include <optional>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
 
-// Shows what an import would do before anything is written: how many codes are new, changed
-// (each with its old and new words) and unchanged, and every line that is not imported with the
-// reason. The user overwrites, adds the new codes only, or cancels.
+// What an import would do, for the user to see before anything is written.
+struct ImportPreview {
+    CodeTableFile file;
+    ImportPlan plan;
+};
+
+// Shows what an import would do before anything is written: the encoding the file is read in,
+// which the user may change, every code that would be written with the words it would get (new
+// codes and changed ones, each beside its stored words), how many are unchanged, and every line
+// that is not imported with the reason. The user overwrites, adds the new codes only, or cancels.
 class ImportPreviewDialog : public QDialog {
     Q_OBJECT
 
 public:
-    ImportPreviewDialog(const CodeTableFile& file, const ImportPlan& plan,
+    // Reads the same file again in another encoding; the dialog then shows what that would do.
+    using Reader = std::function<ImportPreview(const QString& encoding)>;
+
+    ImportPreviewDialog(const ImportPreview& preview, Reader readInEncoding,
                         QWidget* parent = nullptr);
 
     // Shows the dialog and returns the user's choice; nothing when cancelled.
@@ -32,25 +43,35 @@ public:
 
     // The choice made with the buttons so far.
     std::optional<ImportMode> choice() const { return m_choice; }
+    // What the dialog shows now, in the encoding last chosen: what the choice writes.
+    const ImportPreview& preview() const { return m_preview; }
 
     QString summary() const;
-    // Each row: the line, the code, the stored words, the file's words.
-    QTableWidget* changes() const { return m_changes; }
+    // The encodings offered, each with its name as item data; the current one is the file's.
+    QComboBox* encodingBox() const { return m_encoding; }
+    // Each row: the line, the code, the stored words ("（新的数字）" for a new code), the
+    // file's words.
+    QTableWidget* writes() const { return m_writes; }
     // Each row: the line and the reason.
     QTableWidget* badLines() const { return m_badLines; }
     QPushButton* overwriteButton() const { return m_overwrite; }
     QPushButton* addNewOnlyButton() const { return m_addNewOnly; }
     QPushButton* cancelButton() const { return m_cancel; }
 
-    // The table columns of changes().
-    enum ChangeColumn { ChangeLine = 0, ChangeCode, ChangeOld, ChangeNew, ChangeColumnCount };
+    // The table columns of writes().
+    enum WriteColumn { WriteLine = 0, WriteCode, WriteOld, WriteNew, WriteColumnCount };
     enum BadLineColumn { BadLineNumber = 0, BadLineReason, BadLineColumnCount };
 
 private:
+    void present(const ImportPreview& preview);
+    void readInEncoding(int index);
     void choose(ImportMode mode);
 
+    Reader m_readInEncoding;
+    ImportPreview m_preview;
+    QComboBox* m_encoding;
     QLabel* m_summary;
-    QTableWidget* m_changes;
+    QTableWidget* m_writes;
     QTableWidget* m_badLines;
     QPushButton* m_overwrite;
     QPushButton* m_addNewOnly;

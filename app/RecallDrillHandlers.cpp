@@ -61,6 +61,7 @@ void TForm_main::Button5Click(QObject*)
     m_reportedSecondsText.reset();
     Timer1->setTag(kMemorizePhase);
     Timer1->setEnabled(true);
+    m_recorder->questionShown();
 }
 
 // The seconds allowed, read afresh at every memorize tick. A text that is no integer is
@@ -89,7 +90,7 @@ void TForm_main::Timer1Timer(QObject*)
         const std::optional<int> allowed = secondsAllowed();
         if (allowed && PhaseSeconds >= *allowed) {
             m_runSecondsAllowed = *allowed;
-            m_runSecondsSpent = PhaseSeconds;
+            m_recorder->recallStarted();
             Timer1->setTag(kRecallPhase);
             page.Memo2->setReadOnly(false);
             page.Memo1->clear();
@@ -118,7 +119,6 @@ void TForm_main::recordRun(const QString& answer, bool passed)
     TrainingRun run;
     run.codes = m_runCodes;
     run.secondsAllowed = m_runSecondsAllowed;
-    run.secondsSpent = m_runSecondsSpent;
     run.question = QuestionText;
     run.answer = answer;
     run.passed = passed;

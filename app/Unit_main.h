@@ -16,6 +16,7 @@ class SingleLinePaste;
 class SingleLineValidator;
 class SkinData;
 class TickTimer;
+class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QPushButton;
@@ -155,6 +156,9 @@ private:
     void clearEntryBoxes();
     QString transferFolder() const;
 
+    // Element drill page
+    void updateEmptyTableHint();
+
     // Timed recall drill page
     std::optional<int> secondsAllowed();
     void recordRun(const QString& answer, bool passed);
@@ -174,14 +178,15 @@ private:
     StatisticsPage* m_statisticsPage = nullptr;
     CompetitionPage* m_competitionPage = nullptr;
     std::bitset<PageCount> m_builtPages;
+    // The element drill's line for an empty code table; made when first needed.
+    QLabel* m_emptyTableHint = nullptr;
     // The training records beside the code table, and what the drills give them.
     RecordsStore* m_records;
     TrainingRecorder* m_recorder;
-    // The run under way, as its record will need it: codes asked, and the seconds allowed and
-    // spent memorizing, read when the recall began.
+    // The run under way, as its record will need it: codes asked, and the seconds allowed, read
+    // when the recall began. The recorder measures the time spent memorizing.
     int m_runCodes = 0;
     int m_runSecondsAllowed = 0;
-    int m_runSecondsSpent = 0;
     QString m_dataFolder;
     // Where the last import or export was, for the next file dialog to start at.
     QString m_transferFolder;

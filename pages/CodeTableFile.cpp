@@ -5,9 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QStringDecoder>
+#include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
@@ -55,12 +56,19 @@ struct Record {
     enum Kind { Fields, Skipped, UnclosedQuote };
     Kind kind = Skipped;
     int line = 0;
+    int lastLine = 0; // the line where the record ends
     QStringList fields;
 };
 
 // Splits text into records: usually one line each, more where a quoted field holds line breaks.
 // Each record settles its own separator, the first one met after its first field, so a file may
 // mix "11,雨衣" and "12 婴儿" lines, and a word may hold any separator other than its line's own.
+//
+// A record without its closing quote gives up only its first line, and the next record starts on
+// the next line; that one may run into the same missing quote. So that a file of such lines is
+// still read in one pass, the reader remembers where a quoted field crossed a line break on its
+// way to the end of the file: a later record that crosses there with the same separator is in
+// the same state, bound for the same end, and stops at once.
 class RecordReader {
 public:
     explicit RecordReader(QStringView text)
@@ -74,6 +82,8 @@ public:
     {
         Record record;
         record.line = m_line;
+        record.lastLine = m_line;
+        m_crossings.clear();
         const qsizetype start = m_at;
         skipBlanks(kUnknown);
         if (atEnd() || isLineEnd(current())) {
@@ -91,6 +101,8 @@ public:
             if (!field) {
                 // Without its closing quote the record would swallow the rest of the file; only
                 // its first line is given up.
+                for (const qsizetype crossing : std::as_const(m_crossings))
+                    m_doomedCrossings.insert(crossing);
                 m_at = start;
                 m_line = record.line;
                 skipRestOfLine();
@@ -101,6 +113,7 @@ public:
             // A tab after the first field is its line's separator, not a blank.
             skipBlanks(separator == kUnknown ? char16_t(u'\t') : separator);
             if (atEnd() || isLineEnd(current())) {
+                record.lastLine = m_line;
                 endLine();
                 break;
             }
@@ -171,11 +184,23 @@ private:
                 ++m_at;
                 break;
             }
+            if (!isLineEnd(c)) {
+                // Up to the next quote or line break at once.
+                const qsizetype from = m_at;
+                while (!atEnd() && current() != u'"' && !isLineEnd(current()))
+                    ++m_at;
+                value.append(m_text.mid(from, m_at - from));
+                continue;
+            }
             if (c == u'\n' ||
                 (c == u'\r' && !(m_at + 1 < m_text.size() && m_text.at(m_at + 1) == u'\n')))
                 ++m_line;
             value.append(c);
             ++m_at;
+            const qsizetype crossing = crossingKey(separator);
+            if (m_doomedCrossings.contains(crossing))
+                return std::nullopt;
+            m_crossings.append(crossing);
         }
         // Text between the closing quote and the separator is out of the CSV rules; it is kept
         // after the quoted part, as spreadsheet programs do, rather than lost.
@@ -184,9 +209,20 @@ private:
         return value;
     }
 
+    // The state of a record inside a quoted field just past a line break: where, and by which
+    // separator its fields are split. What follows depends on nothing else.
+    qsizetype crossingKey(char16_t separator) const
+    {
+        constexpr std::array<char16_t, 6> kSeparators{kUnknown, u',', u'\t', u';', u'=', kBlanks};
+        const auto kind = std::find(kSeparators.cbegin(), kSeparators.cend(), separator);
+        return m_at * qsizetype(kSeparators.size()) + (kind - kSeparators.cbegin());
+    }
+
     QStringView m_text;
     qsizetype m_at = 0;
     int m_line = 1;
+    QList<qsizetype> m_crossings;      // the current record's
+    QSet<qsizetype> m_doomedCrossings; // of records that met the end of the file unclosed
 };
 
 QString shortened(const QString& text)
@@ -222,8 +258,9 @@ void keepLastOfEachCode(CodeTableFile& file, const QList<CodeTableLine>& good)
         if (kept.at(i))
             file.rows.append(good.at(i));
     }
-    std::stable_sort(file.badLines.begin(), file.badLines.end(),
-                     [](const BadLine& a, const BadLine& b) { return a.line < b.line; });
+    const auto byLine = [](const BadLine& a, const BadLine& b) { return a.line < b.line; };
+    if (!std::is_sorted(file.badLines.cbegin(), file.badLines.cend(), byLine))
+        std::stable_sort(file.badLines.begin(), file.badLines.end(), byLine);
 }
 
 QString noGoodLineRefusal(const CodeTableFile& file)
@@ -253,13 +290,26 @@ QString tooLargeRefusal()
     return QStringLiteral("文件大于 1 MiB，不是码表文件。码表文件只有 110 行左右。");
 }
 
-// Decodes with `decoder`; nothing when the bytes are not valid in its encoding.
-std::optional<QString> decodedStrictly(QStringDecoder decoder, QByteArrayView bytes)
+// The first line from `first` to `last` that holds bytes not valid in the encoding; 0 for none.
+int firstInvalidLine(const QList<int>& invalidLines, int first, int last)
 {
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    const auto found = std::lower_bound(invalidLines.cbegin(), invalidLines.cend(), first);
+    return found != invalidLines.cend() && *found <= last ? *found : 0;
+}
+
+QString invalidBytesReason(const Record& record, int invalidLine, const QString& encoding)
+{
+    const QString what = invalidLine == record.line
+                             ? QStringLiteral("这一行")
+                             : QStringLiteral("这一项写到了第 %1 行，那一行").arg(invalidLine);
+    return QStringLiteral("%1有不属于 %2 编码的字节，读出来会是错字，所以不导入。")
+        .arg(what, encoding);
+}
+
+QString binaryRefusal()
+{
+    return QStringLiteral("这不是文本文件：文件里有空字节（NUL）。"
+                          "UTF-16 的文本文件要带字节顺序标记（BOM）保存。");
 }
 
 bool isBlankOrControlForCsv(QChar c)
@@ -301,34 +351,25 @@ int codeOrder(QStringView code)
     return -1;
 }
 
-DecodedText decodeCodeTableBytes(const QByteArray& bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return {QStringDecoder(QStringConverter::Utf8).decode(bytes), QStringLiteral("UTF-8")};
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
-        return {QStringDecoder(QStringConverter::Utf16).decode(bytes), QStringLiteral("UTF-16")};
-    if (std::optional<QString> text = decodedStrictly(
-            QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless), bytes))
-        return {*text, QStringLiteral("UTF-8")};
-    // Through ICU, which Debian's Qt is built with; GB18030 is a superset of GBK and GB2312. A
-    // Qt without it gives no encoding, and the file is refused rather than read as garbage.
-    QStringDecoder gb18030("GB18030");
-    if (!gb18030.isValid())
-        return {};
-    return {gb18030.decode(bytes), QStringLiteral("GB18030")};
-}
-
-CodeTableFile readCodeTableText(const QString& text)
+CodeTableFile readCodeTableText(const DecodedText& decoded)
 {
     CodeTableFile file;
     QList<CodeTableLine> good;
     bool first = true;
-    QStringView rest(text);
+    QStringView rest(decoded.text);
     if (rest.startsWith(QChar(0xFEFF)))
         rest = rest.mid(1);
     RecordReader reader(rest);
     while (!reader.atEnd()) {
         Record record = reader.next();
+        if (const int invalid =
+                firstInvalidLine(decoded.invalidLines, record.line, record.lastLine)) {
+            first = first && record.kind == Record::Skipped;
+            ++file.undecodableLines;
+            file.badLines.append(
+                {record.line, invalidBytesReason(record, invalid, decoded.encoding)});
+            continue;
+        }
         if (record.kind == Record::Skipped)
             continue;
         if (record.kind == Record::UnclosedQuote) {
@@ -377,44 +418,51 @@ CodeTableFile readCodeTableText(const QString& text)
     return file;
 }
 
-CodeTableFile readCodeTableBytes(const QByteArray& bytes)
+CodeTableFile readCodeTableBytes(const QByteArray& bytes, const QString& encoding)
 {
     if (bytes.size() > kMaxCodeTableFileBytes)
         return refused(tooLargeRefusal());
-    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-    const QString binary = QStringLiteral("这不是文本文件：文件里有空字节（NUL）。"
-                                          "UTF-16 的文本文件要带字节顺序标记（BOM）保存。");
-    if (!utf16 && bytes.contains('\0'))
-        return refused(binary);
-    const DecodedText decoded = decodeCodeTableBytes(bytes);
+    const DecodedText decoded =
+        encoding.isEmpty() ? decodeDetected(bytes) : decodeStrictly(bytes, encoding);
     if (decoded.encoding.isEmpty())
         return refused(
-            QStringLiteral("文件不是 UTF-8 或 UTF-16 编码，而这台电脑上的程序读不了 GB18030 "
-                           "编码。请把文件另存为 UTF-8 后再导入。"));
-    if (decoded.text.contains(QChar(0)))
-        return refused(binary);
-    CodeTableFile file = readCodeTableText(decoded.text);
-    if (file.refusal.isEmpty())
-        file.encoding = decoded.encoding;
+            QStringLiteral("这台电脑上的程序读不了 %1 编码。请把文件另存为 UTF-8 后再导入。")
+                .arg(encoding));
+    if (decoded.binary)
+        return refused(binaryRefusal());
+    CodeTableFile file = readCodeTableText(decoded);
+    if (!file.refusal.isEmpty())
+        return file;
+    file.encoding = decoded.encoding;
+    if (encoding.isEmpty())
+        file.otherEncodings = otherValidEncodings(bytes, decoded);
     return file;
 }
 
-CodeTableFile readCodeTableFile(const QString& path)
+CodeTableFileBytes readCodeTableFileBytes(const QString& path)
 {
     const QString unreadable =
         QStringLiteral("无法读取这个文件：它不存在、是一个文件夹，或者没有读取它的权限。");
     if (QFileInfo(path).isDir())
-        return refused(unreadable);
+        return {{}, unreadable};
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
-        return refused(unreadable);
+        return {{}, unreadable};
     if (in.size() > kMaxCodeTableFileBytes)
-        return refused(tooLargeRefusal());
+        return {{}, tooLargeRefusal()};
     // A device or pipe reports no size; at most one byte past the limit is read to tell.
-    const QByteArray bytes = in.read(kMaxCodeTableFileBytes + 1);
+    QByteArray bytes = in.read(kMaxCodeTableFileBytes + 1);
     if (in.error() != QFileDevice::NoError)
-        return refused(unreadable);
-    return readCodeTableBytes(bytes);
+        return {{}, unreadable};
+    if (bytes.size() > kMaxCodeTableFileBytes)
+        return {{}, tooLargeRefusal()};
+    return {std::move(bytes), {}};
+}
+
+CodeTableFile readCodeTableFile(const QString& path)
+{
+    const CodeTableFileBytes file = readCodeTableFileBytes(path);
+    return file.refusal.isEmpty() ? readCodeTableBytes(file.bytes) : refused(file.refusal);
 }
 
 // The 110 codes come first in their natural order. Of a code stored in several rows (two copies

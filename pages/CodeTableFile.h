@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/TextDecoding.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -37,30 +39,34 @@ struct CodeTableFile {
     // Not empty when the file is refused as a whole; then nothing else is set.
     QString refusal;
     QString encoding;
-    int headerLine = 0; // 0 when the file has no header
+    // Where the encoding was found rather than chosen: other encodings that read the file
+    // without an invalid line and give other characters.
+    QStringList otherEncodings;
+    int undecodableLines = 0; // bad lines for bytes that are not the encoding's
+    int headerLine = 0;       // 0 when the file has no header
     // One line per code, the last one of the file for a code written twice, in file order.
     QList<CodeTableLine> rows;
     // Ordered by line number; an earlier line of a code written twice is one of them.
     QList<BadLine> badLines;
 };
 
-struct DecodedText {
-    QString text;
-    QString encoding;
+// Splits decoded text into good rows and bad lines; a record on a line with bytes that are not
+// the encoding's is a bad line. Refuses a text without a single good line.
+CodeTableFile readCodeTableText(const DecodedText& decoded);
+
+// The whole check of a file's contents: size, binary content, encoding, then the lines. With no
+// encoding given, the file's own is found (see decodeDetected).
+CodeTableFile readCodeTableBytes(const QByteArray& bytes, const QString& encoding = QString());
+
+// A file's bytes, or why it cannot be read: it is missing, a folder, unreadable or too large.
+struct CodeTableFileBytes {
+    QByteArray bytes;
+    QString refusal;
 };
+CodeTableFileBytes readCodeTableFileBytes(const QString& path);
 
-// UTF-8 or UTF-16 by their byte order mark; without one, UTF-8 when the bytes are valid UTF-8,
-// otherwise GB18030 (which also reads GBK, what Chinese spreadsheet programs save). The encoding
-// is empty when the bytes need GB18030 and this Qt cannot decode it.
-DecodedText decodeCodeTableBytes(const QByteArray& bytes);
-
-// Splits decoded text into good rows and bad lines; refuses a text without a single good line.
-CodeTableFile readCodeTableText(const QString& text);
-
-// The whole check of a file's contents: size, binary content, encoding, then the lines.
-CodeTableFile readCodeTableBytes(const QByteArray& bytes);
-
-// Reads the file at `path`; an unreadable or too large file is refused before it is read.
+// Reads the file at `path` in its own encoding; an unreadable or too large file is refused
+// before it is read.
 CodeTableFile readCodeTableFile(const QString& path);
 
 // The rows (code and words of each, as the table holds them) as CSV in UTF-8 with a byte order

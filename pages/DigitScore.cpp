@@ -8,8 +8,6 @@ DigitScore scoreDigits(const QString& question, const QString& answer)
     int place = 0;
     for (int i = 0; i < answer.size(); ++i) {
         const QChar c = answer[i];
-        if (c.isSpace())
-            continue;
         // A character outside the BMP is one wrong character, never two.
         const int length =
             c.isHighSurrogate() && i + 1 < answer.size() && answer[i + 1].isLowSurrogate() ? 2 : 1;

@@ -19,11 +19,12 @@ struct DigitScore {
     QList<TextSpan> wrong;
 };
 
-// Scores a typed answer against the question's digits. Blanks and line breaks in the answer
-// hold no place; every other character holds the next one and is right only when it is the
-// question's digit there. A character typed for a digit (a letter, a full-width digit) is
-// therefore wrong without shifting the rest, and characters beyond the question's length are
-// wrong too: they count nothing and are marked.
+// Scores a typed answer against the question's digits as the verdict compares them: character
+// by character, each in its place. A blank or a line break holds a place like any other
+// character, so an answer judged wrong never scores every digit. A character typed for a digit
+// (a letter, a full-width digit) is wrong without shifting the rest, and characters beyond the
+// question's length are wrong too: they count nothing and are marked. A character outside the
+// BMP is one character in one place.
 DigitScore scoreDigits(const QString& question, const QString& answer);
 
 // The pace of a run: the digits recalled right per minute of memorizing, a run counted as one

@@ -6,15 +6,36 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStorageInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
 // SQLite's primary result codes that decide what a failure means for the records.
-enum SqliteCode { Busy = 5, Locked = 6, Corrupt = 11, NotADatabase = 26 };
+enum SqliteCode {
+    Busy = 5,
+    Locked = 6,
+    ReadOnly = 8,
+    IoError = 10,
+    Corrupt = 11,
+    Full = 13,
+    CantOpen = 14,
+    NotADatabase = 26
+};
+
+// How long to wait before trying again for a lock that SQLite does not wait for itself.
+constexpr int kLockRetryMs = 5;
+
+// A WAL file's shared-memory index and a page of its log.
+constexpr qint64 kRoomForAWrite = 64 * 1024;
 
 int primaryCode(const QSqlError& error)
 {
@@ -29,6 +50,18 @@ bool meansDamage(const QSqlError& error)
     return code == Corrupt || code == NotADatabase;
 }
 
+bool meansBusy(const QSqlError& error)
+{
+    const int code = primaryCode(error);
+    return code == Busy || code == Locked;
+}
+
+// An error that says no more than SQLite's result code, for the words that go with it.
+QSqlError errorOfCode(int code)
+{
+    return QSqlError(QString(), QString(), QSqlError::StatementError, QString::number(code));
+}
+
 QString text(const char* source)
 {
     return QCoreApplication::translate("records", source);
@@ -40,38 +73,36 @@ SqliteConnection::Settings settingsFor(SqliteConnection::Access access)
     return {.access = access, .busyTimeoutMs = RecordsStore::kBusyTimeoutMs, .pragmas = {}};
 }
 
-const char* const kSchema[] = {
-    "create table code_reveal (id integer primary key, code text not null,"
-    " ms integer not null, at integer not null)",
-    // The statistics read the last reveals of each code from this index alone.
-    "create index code_reveal_by_code on code_reveal (code, id, ms)",
-    // Counting a code's reveals would read all of them each time the statistics are shown.
-    "create table code_summary (code text primary key, reveals integer not null) without rowid",
-    "create trigger code_reveal_counted after insert on code_reveal begin"
-    " insert into code_summary (code, reveals) values (new.code, 1)"
-    " on conflict (code) do update set reveals = reveals + 1; end",
-    "create table word_reveal (id integer primary key, word text not null, code text not null,"
-    " ms integer not null, at integer not null)",
-    "create table run (id integer primary key, at integer not null, codes integer not null,"
-    " seconds_allowed integer not null, seconds_spent integer not null, question text not null,"
-    " answer text not null, digits_correct integer not null, passed integer not null)",
-    "create table setting (name text primary key, value text not null)",
-};
-
-// Version 3 adds the attempts at the competition disciplines.
-const char* const kCompetitionSchema[] = {
-    "create table competition_attempt (id integer primary key, at integer not null,"
-    " discipline text not null, settings text not null, question text not null,"
-    " answer text not null, memorise_allowed integer not null, memorise_ms integer not null,"
-    " recall_allowed integer not null, recall_ms integer not null, score integer not null,"
-    " digits_correct integer not null, new_best integer not null)",
-    "create index competition_attempt_by_discipline on competition_attempt"
-    " (discipline, settings, id)",
-};
-
-constexpr int kVersionBeforeCompetition = 2;
+// Qt binds a null text as NULL, which the tables refuse; an empty question or word is ''.
+QVariant textValue(const QString& value)
+{
+    return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value);
+}
 
 constexpr auto kWeightedDrawSetting = "weighted_draw";
+
+// How many of a code's latest reveal times the statistics read.
+constexpr qsizetype kLatestTimes = 5;
+
+// The times of the latest reveals, oldest first, from "id ms" pairs in any order.
+QList<qint64> latestTimes(const QString& pairs)
+{
+    struct Reveal {
+        qint64 id = 0;
+        qint64 ms = 0;
+    };
+    std::vector<Reveal> reveals;
+    const QList<QStringView> numbers = QStringView(pairs).split(QLatin1Char(' '));
+    for (qsizetype i = 0; i + 1 < numbers.size(); i += 2)
+        reveals.push_back(Reveal{numbers[i].toLongLong(), numbers[i + 1].toLongLong()});
+    const auto latestFirst = [](const Reveal& a, const Reveal& b) { return a.id > b.id; };
+    const auto kept = std::min<std::size_t>(reveals.size(), kLatestTimes);
+    std::partial_sort(reveals.begin(), reveals.begin() + kept, reveals.end(), latestFirst);
+    QList<qint64> times;
+    for (auto reveal = reveals.rend() - kept; reveal != reveals.rend(); ++reveal)
+        times.append(reveal->ms);
+    return times;
+}
 
 } // namespace
 
@@ -90,6 +121,8 @@ RecordsStore::~RecordsStore()
 void RecordsStore::closeFile()
 {
     m_checked = false;
+    m_prepared = false;
+    m_snapshot = false;
     m_insertCodeReveal.reset();
     m_insertWordReveal.reset();
     m_file.reset();
@@ -104,129 +137,205 @@ bool RecordsStore::openForReading()
 {
     if (isOpen())
         return true;
-    if (m_state == State::Unavailable || !QFileInfo::exists(m_path))
+    // A damaged file that could not be opened again for reading stays unread.
+    if (m_state == State::Damaged || !QFileInfo::exists(m_path))
         return false;
-    return openFile(false);
-}
-
-bool RecordsStore::openForWriting()
-{
-    if (m_state != State::Ready)
-        return false;
-    if (isOpen())
-        return m_checked || checkSoundness();
-    return openFile(true) && m_state == State::Ready;
-}
-
-bool RecordsStore::openFile(bool create)
-{
-    const bool creating = create && !QFileInfo::exists(m_path);
-    if (creating && !QFileInfo(m_folder).isDir()) {
-        becomeUnavailable(text("记录文件无法创建：文件夹“%1”不存在。").arg(m_folder));
-        return false;
+    QSqlError error = open(SqliteConnection::Access::ReadWrite);
+    // A WAL file on a read-only or full disk cannot have its shared-memory index made, and is
+    // read as it is; a write still tries the usual way.
+    if (error.isValid() && !meansBusy(error))
+        error = open(SqliteConnection::Access::Snapshot);
+    if (error.isValid() && !meansBusy(error)) {
+        m_state = State::Unreadable;
+        m_problem = describeFailure(text("记录文件无法读取"), error);
     }
+    return isOpen();
+}
+
+// Opens the file and finds out whose it is. Returns the failure to open or read it, or no
+// error; damage, a later program's file and tables not ours are settled by the state.
+QSqlError RecordsStore::open(SqliteConnection::Access access)
+{
     closeFile();
-    // Only a record makes the file; a read opens the file that is there or nothing.
-    m_file = std::make_unique<SqliteConnection>(
-        m_path, settingsFor(creating ? SqliteConnection::Access::ReadWriteOrCreate
-                                     : SqliteConnection::Access::ReadWrite));
-    if (m_file->open() != SqliteConnection::Opening::Opened) {
-        if (creating)
-            becomeUnavailable(text("记录文件无法创建：文件夹“%1”不可写。").arg(m_folder));
-        else
-            becomeUnavailable(describeFailure(text("记录文件无法打开"), m_file->lastError()));
+    m_file = std::make_unique<SqliteConnection>(m_path, settingsFor(access));
+    m_snapshot = access == SqliteConnection::Access::Snapshot;
+    QSqlError error;
+    if (m_file->open() != SqliteConnection::Opening::Opened)
+        error = m_file->lastError();
+    else
+        error = inspect();
+    if (error.isValid())
         closeFile();
-        return false;
-    }
+    return error;
+}
 
-    QSqlQuery query(m_file->database());
-    // SQLite opens any file; only reading it shows whether it is a database, and a sound one.
-    if (!query.exec(QStringLiteral("select count(*) from sqlite_master"))) {
-        const QSqlError error = query.lastError();
-        query = QSqlQuery();
-        if (meansDamage(error)) {
-            becomeDamaged(text("记录文件已损坏或不是数据库。"));
-            reopenReadOnly();
-        } else {
-            closeFile();
-            becomeUnavailable(describeFailure(text("记录文件无法读取"), error));
-        }
-        return m_state != State::Unavailable;
+// Decides from what the file holds, by reading alone, whether it is this program's to read and
+// write. Returns the failure to read it, or no error.
+QSqlError RecordsStore::inspect()
+{
+    QSqlError error;
+    const std::optional<RecordsSchema::Layout> layout =
+        RecordsSchema::readLayout(m_file->database(), &error);
+    if (!layout) {
+        // SQLite opens any file; only reading it shows whether it is a database.
+        if (!meansDamage(error))
+            return error;
+        becomeDamaged(text("记录文件已损坏或不是数据库。"));
+        reopenReadOnly();
+        return {};
     }
-    // What the file holds decides before anything is written to it, even its log mode.
-    if (!query.exec(QStringLiteral("pragma user_version")) || !query.next()) {
-        const QSqlError error = query.lastError();
-        query = QSqlQuery();
-        closeFile();
-        becomeUnavailable(describeFailure(text("记录文件无法读取"), error));
-        return false;
-    }
-    const int version = query.value(0).toInt();
-    QStringList tables;
-    if (query.exec(QStringLiteral("select name from sqlite_master where type = 'table'"))) {
-        while (query.next())
-            tables.append(query.value(0).toString());
-    }
-    const bool firstLayout = version == 1 || (version == 0 && tables.contains("reveals"));
-    // The full check reads the whole file, so a read alone leaves it to the first write; reads
-    // meet damage in their own pages as errors. The check may close the connection, so the query
-    // goes first.
-    query = QSqlQuery();
-    if ((create || version != kSchemaVersion) && !checkSoundness())
-        return isOpen();
-    query = QSqlQuery(m_file->database());
-    if (version > kSchemaVersion) {
+    if (layout->version > kSchemaVersion) {
         // A later program's file is read as far as its tables agree, and left to that program.
-        becomeUnavailable(text("记录文件来自更新版本的程序，不再写入。"));
-        return true;
-    }
-    const bool knownVersion = firstLayout || version == kVersionBeforeCompetition;
-    if (version < kSchemaVersion && !knownVersion && !tables.isEmpty()) {
-        query = QSqlQuery();
+        m_state = State::Later;
+        m_problem = text("记录文件来自更新版本的程序，不再写入。");
+    } else if (!RecordsSchema::isOurs(*layout)) {
         becomeDamaged(text("记录文件里的表不是本程序的。"));
         reopenReadOnly();
-        return true;
+    } else {
+        m_state = State::Ready;
+        m_problem.clear();
     }
-
-    // A power cut may lose the last records, never damage the file: WAL with "normal" syncing
-    // costs a reveal no wait for the disk.
-    QSqlError error;
-    if (!query.exec(QStringLiteral("pragma journal_mode = wal")) ||
-        !query.exec(QStringLiteral("pragma synchronous = normal")))
-        error = query.lastError();
-    else if (version < kSchemaVersion)
-        error = prepareSchema(query, version, firstLayout);
-    if (error.isValid()) {
-        query = QSqlQuery();
-        // Another program holding the file: the next record tries again from the start.
-        if (writeFailed(error))
-            closeFile();
-        return false;
-    }
-    return true;
+    return {};
 }
 
-bool RecordsStore::checkSoundness()
+// Opens the file for writing, makes it if need be, checks it and brings it up to date, in that
+// order, so that nothing is written to a file that is not sound and ours. Returns the failure,
+// or an empty text.
+QString RecordsStore::prepareForWriting()
 {
-    QSqlQuery query(m_file->database());
-    if (query.exec(QStringLiteral("pragma quick_check(1)")) && query.next() &&
-        query.value(0).toString() == QLatin1String("ok")) {
-        m_checked = true;
-        return true;
-    }
-    const QSqlError error = query.lastError();
-    query = QSqlQuery();
-    const int code = primaryCode(error);
-    if (code == Busy || code == Locked) {
-        // Another program holds the file for now; the next record tries again.
+    if (m_state == State::Later || m_state == State::Damaged)
+        return m_problem;
+    if (m_snapshot)
         closeFile();
-        return false;
+    if (!isOpen()) {
+        // Only a record makes the file; a read opens the file that is there or nothing.
+        const bool creating = !QFileInfo::exists(m_path);
+        if (creating && !QFileInfo(m_folder).isDir())
+            return text("记录文件无法创建：文件夹“%1”不存在。").arg(m_folder);
+        const QSqlError error = open(creating ? SqliteConnection::Access::ReadWriteOrCreate
+                                              : SqliteConnection::Access::ReadWrite);
+        if (error.isValid()) {
+            return creating && !QFileInfo::exists(m_path)
+                       ? text("记录文件无法创建：文件夹“%1”不可写。").arg(m_folder)
+                       : writeFailure(error);
+        }
+        if (m_state != State::Ready)
+            return m_problem;
     }
+    if (!m_checked) {
+        if (const QString failure = checkSoundness(); !failure.isEmpty())
+            return failure;
+    }
+    if (m_prepared)
+        return {};
+    if (const QSqlError error = useWriteAheadLog(); error.isValid())
+        return preparationFailed(error);
+    const RecordsSchema::Result result = RecordsSchema::bringUpToDate(m_file->database());
+    switch (result.outcome) {
+    case RecordsSchema::Outcome::UpToDate:
+        m_prepared = true;
+        return {};
+    case RecordsSchema::Outcome::Later:
+        m_state = State::Later;
+        m_problem = text("记录文件来自更新版本的程序，不再写入。");
+        return m_problem;
+    case RecordsSchema::Outcome::NotOurs:
+        becomeDamaged(text("记录文件里的表不是本程序的。"));
+        reopenReadOnly();
+        return m_problem;
+    case RecordsSchema::Outcome::Failed:
+        break;
+    }
+    return preparationFailed(result.error);
+}
+
+// A power cut may lose the last records, never damage the file: WAL with "normal" syncing costs a
+// reveal no wait for the disk. SQLite does not wait for the lock that changing the log mode takes,
+// as it waits for a write's, so the change is tried again for as long as a write would wait.
+QSqlError RecordsStore::useWriteAheadLog()
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QSqlError error;
+        {
+            QSqlQuery query(m_file->database());
+            if (query.exec(QStringLiteral("pragma journal_mode = wal")) &&
+                query.exec(QStringLiteral("pragma synchronous = normal")))
+                return {};
+            error = query.lastError();
+        }
+        if (!meansBusy(error) || waited.elapsed() >= kBusyTimeoutMs)
+            return error;
+        QThread::msleep(kLockRetryMs);
+    }
+}
+
+// A connection that met another copy's switch of the log mode may keep finding the file locked
+// for good, so the next record starts again from the opening, on a fresh connection.
+QString RecordsStore::preparationFailed(const QSqlError& error)
+{
+    const QString failure = writeFailed(error);
+    if (m_state == State::Ready)
+        closeFile();
+    return failure;
+}
+
+// The full check reads the whole file, so a read alone leaves it to the first write; reads meet
+// damage in their own pages as errors.
+QString RecordsStore::checkSoundness()
+{
+    QSqlError error;
+    bool answered = false;
+    bool sound = false;
+    {
+        QSqlQuery query(m_file->database());
+        answered = query.exec(QStringLiteral("pragma quick_check(1)")) && query.next();
+        sound = answered && query.value(0).toString() == QLatin1String("ok");
+        error = query.lastError();
+    }
+    if (sound) {
+        m_checked = true;
+        return {};
+    }
+    // Any other failure, another program holding the file above all, is for now only.
+    if (!answered && !meansDamage(error))
+        return writeFailure(error);
     becomeDamaged(text("记录文件已损坏。"));
     // A writable connection could still write on closing, when it folds the log into the file;
     // one that only reads never does.
     reopenReadOnly();
-    return false;
+    return m_problem;
+}
+
+// Damage stops the writing for good; any other failure is this write's alone. Returns the
+// failure in one line.
+QString RecordsStore::writeFailed(const QSqlError& error)
+{
+    if (meansDamage(error)) {
+        becomeDamaged(text("记录文件已损坏。"));
+        reopenReadOnly();
+        return m_problem;
+    }
+    // After a failure of the disk itself the next write starts from a fresh connection.
+    const int code = primaryCode(error);
+    if (code == IoError || code == CantOpen)
+        closeFile();
+    return writeFailure(error);
+}
+
+QString RecordsStore::writeFailure(const QSqlError& error) const
+{
+    // SQLite says only that it could not open or grow its files; the disk says why.
+    const int code = primaryCode(error);
+    if (code == IoError || code == CantOpen || code == Full) {
+        const QStorageInfo disk(m_folder);
+        if (disk.isReadOnly())
+            return describeFailure(text("记录文件无法写入"), errorOfCode(ReadOnly));
+        if (disk.bytesAvailable() < kRoomForAWrite)
+            return describeFailure(text("记录文件无法写入"), errorOfCode(Full));
+    }
+    return describeFailure(text("记录文件无法写入"), error);
 }
 
 void RecordsStore::readFailed(const QSqlError& error)
@@ -245,93 +354,44 @@ void RecordsStore::reopenReadOnly()
     m_file->open();
 }
 
-// Makes the tables of a new file, or brings an older file's up to date, all or nothing. Returns
-// the failure, or no error.
-QSqlError RecordsStore::prepareSchema(QSqlQuery& query, int version, bool firstLayout)
-{
-    QSqlDatabase db = m_file->database();
-    if (!db.transaction())
-        return db.lastError();
-    bool done = true;
-    if (firstLayout) {
-        done = migrateFromFirstLayout(query);
-    } else if (version != kVersionBeforeCompetition) {
-        for (const char* statement : kSchema)
-            done = done && query.exec(QString::fromUtf8(statement));
-    }
-    for (const char* statement : kCompetitionSchema)
-        done = done && query.exec(QString::fromUtf8(statement));
-    done = done && query.exec(QStringLiteral("pragma user_version = %1").arg(kSchemaVersion));
-    QSqlError error = query.lastError();
-    if (done) {
-        if (db.commit())
-            return {};
-        error = db.lastError();
-    }
-    db.rollback();
-    return error;
-}
-
-// The first layout kept the code reveals in "reveals" (seconds since 1970 in "at") and the runs
-// in "runs" with the seconds allowed only; it had no word reveals and no settings. A run's
-// memorizing time is taken as the time it allowed, the only figure that layout knew.
-bool RecordsStore::migrateFromFirstLayout(QSqlQuery& query)
-{
-    for (const char* statement : kSchema) {
-        if (!query.exec(QString::fromUtf8(statement)))
-            return false;
-    }
-    return query.exec(QStringLiteral("insert into code_reveal (code, ms, at)"
-                                     " select code, ms, at * 1000 from reveals order by rowid")) &&
-           query.exec(QStringLiteral(
-               "insert into run (at, codes, seconds_allowed, seconds_spent, question, answer,"
-               " digits_correct, passed)"
-               " select at * 1000, codes, seconds, seconds, question, answer, correct, passed"
-               " from runs order by rowid")) &&
-           query.exec(QStringLiteral("drop table reveals")) &&
-           query.exec(QStringLiteral("drop table runs"));
-}
-
-// Returns whether the failure was a passing one (another program holding the file): that
-// record alone is dropped. Any other failure stops the writing for this session.
-bool RecordsStore::writeFailed(const QSqlError& error)
-{
-    const int code = primaryCode(error);
-    if (code == Busy || code == Locked)
-        return true;
-    if (meansDamage(error)) {
-        becomeDamaged(text("记录文件已损坏。"));
-        reopenReadOnly();
-    } else {
-        closeFile();
-        becomeUnavailable(describeFailure(text("记录文件无法写入"), error));
-    }
-    return false;
-}
-
-void RecordsStore::becomeUnavailable(const QString& reason)
-{
-    m_state = State::Unavailable;
-    m_problem = reason;
-}
-
 void RecordsStore::becomeDamaged(const QString& reason)
 {
     m_state = State::Damaged;
     m_problem = reason;
 }
 
-// For the prepared queries that closeFile() lets go of before the connection.
-bool RecordsStore::execPrepared(QSqlQuery& query)
+QString RecordsStore::write(const Write& attempt)
 {
-    if (query.exec())
+    QString failure = prepareForWriting();
+    if (failure.isEmpty())
+        failure = attempt();
+    if (!failure.isEmpty())
+        m_lastWriteFailure = failure;
+    return failure;
+}
+
+// A record that cannot be written is dropped alone and counted; the next one is tried again.
+// A file that is never written (a later program's, a damaged one) takes no records at all.
+bool RecordsStore::record(const Write& attempt)
+{
+    if (m_state == State::Later || m_state == State::Damaged)
+        return false;
+    if (write(attempt).isEmpty())
         return true;
-    writeFailed(query.lastError());
+    ++m_droppedRecords;
     return false;
 }
 
+// For the prepared queries that closeFile() lets go of before the connection.
+QString RecordsStore::execPrepared(QSqlQuery& query)
+{
+    if (query.exec())
+        return {};
+    return writeFailed(query.lastError());
+}
+
 // The query is gone before a failure may close the connection it ran on.
-bool RecordsStore::execOnce(const QString& statement, const QVariantList& values)
+QString RecordsStore::execOnce(const QString& statement, const QVariantList& values)
 {
     QSqlError error;
     {
@@ -340,54 +400,54 @@ bool RecordsStore::execOnce(const QString& statement, const QVariantList& values
         for (const QVariant& value : values)
             query.addBindValue(value);
         if (query.exec())
-            return true;
+            return {};
         error = query.lastError();
     }
-    writeFailed(error);
-    return false;
+    return writeFailed(error);
 }
 
 bool RecordsStore::addCodeReveal(const QString& code, qint64 milliseconds, const QDateTime& when)
 {
-    if (!openForWriting())
-        return false;
-    if (!m_insertCodeReveal) {
-        m_insertCodeReveal = std::make_unique<QSqlQuery>(m_file->database());
-        m_insertCodeReveal->prepare(
-            QStringLiteral("insert into code_reveal (code, ms, at) values (?, ?, ?)"));
-    }
-    m_insertCodeReveal->bindValue(0, code);
-    m_insertCodeReveal->bindValue(1, milliseconds);
-    m_insertCodeReveal->bindValue(2, when.toMSecsSinceEpoch());
-    return execPrepared(*m_insertCodeReveal);
+    return record([&] {
+        if (!m_insertCodeReveal) {
+            m_insertCodeReveal = std::make_unique<QSqlQuery>(m_file->database());
+            m_insertCodeReveal->prepare(
+                QStringLiteral("insert into code_reveal (code, ms, at) values (?, ?, ?)"));
+        }
+        m_insertCodeReveal->bindValue(0, textValue(code));
+        m_insertCodeReveal->bindValue(1, milliseconds);
+        m_insertCodeReveal->bindValue(2, when.toMSecsSinceEpoch());
+        return execPrepared(*m_insertCodeReveal);
+    });
 }
 
 bool RecordsStore::addWordReveal(const QString& word, const QString& code, qint64 milliseconds,
                                  const QDateTime& when)
 {
-    if (!openForWriting())
-        return false;
-    if (!m_insertWordReveal) {
-        m_insertWordReveal = std::make_unique<QSqlQuery>(m_file->database());
-        m_insertWordReveal->prepare(
-            QStringLiteral("insert into word_reveal (word, code, ms, at) values (?, ?, ?, ?)"));
-    }
-    m_insertWordReveal->bindValue(0, word);
-    m_insertWordReveal->bindValue(1, code);
-    m_insertWordReveal->bindValue(2, milliseconds);
-    m_insertWordReveal->bindValue(3, when.toMSecsSinceEpoch());
-    return execPrepared(*m_insertWordReveal);
+    return record([&] {
+        if (!m_insertWordReveal) {
+            m_insertWordReveal = std::make_unique<QSqlQuery>(m_file->database());
+            m_insertWordReveal->prepare(
+                QStringLiteral("insert into word_reveal (word, code, ms, at) values (?, ?, ?, ?)"));
+        }
+        m_insertWordReveal->bindValue(0, textValue(word));
+        m_insertWordReveal->bindValue(1, textValue(code));
+        m_insertWordReveal->bindValue(2, milliseconds);
+        m_insertWordReveal->bindValue(3, when.toMSecsSinceEpoch());
+        return execPrepared(*m_insertWordReveal);
+    });
 }
 
 bool RecordsStore::addRun(const TrainingRun& run)
 {
-    if (!openForWriting())
-        return false;
-    return execOnce(QStringLiteral("insert into run (at, codes, seconds_allowed, seconds_spent,"
-                                   " question, answer, digits_correct, passed)"
-                                   " values (?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {run.when.toMSecsSinceEpoch(), run.codes, run.secondsAllowed, run.secondsSpent,
-                     run.question, run.answer, run.digitsCorrect, run.passed ? 1 : 0});
+    return record([&] {
+        return execOnce(QStringLiteral("insert into run (at, codes, seconds_allowed,"
+                                       " seconds_spent, question, answer, digits_correct, passed)"
+                                       " values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {run.when.toMSecsSinceEpoch(), run.codes, run.secondsAllowed,
+                         run.secondsSpent, textValue(run.question), textValue(run.answer),
+                         run.digitsCorrect, run.passed ? 1 : 0});
+    });
 }
 
 bool RecordsStore::weightedDraw()
@@ -408,43 +468,56 @@ bool RecordsStore::weightedDraw()
 bool RecordsStore::setWeightedDraw(bool on)
 {
     m_weightedDraw = on;
-    if (!openForWriting())
-        return false;
-    return execOnce(QStringLiteral("insert or replace into setting (name, value) values (?, ?)"),
-                    {QString::fromLatin1(kWeightedDrawSetting),
-                     on ? QStringLiteral("1") : QStringLiteral("0")});
+    return write([&] {
+               return execOnce(
+                   QStringLiteral("insert or replace into setting (name, value) values (?, ?)"),
+                   {textValue(QString::fromLatin1(kWeightedDrawSetting)),
+                    textValue(on ? QStringLiteral("1") : QStringLiteral("0"))});
+           })
+        .isEmpty();
 }
 
 QString RecordsStore::setting(const QString& name)
 {
     if (!openForReading())
         return {};
-    QSqlQuery query(m_file->database());
-    query.prepare(QStringLiteral("select value from setting where name = ?"));
-    query.addBindValue(name);
-    return query.exec() && query.next() ? query.value(0).toString() : QString();
+    QString value;
+    QSqlError error;
+    {
+        QSqlQuery query(m_file->database());
+        query.prepare(QStringLiteral("select value from setting where name = ?"));
+        query.addBindValue(textValue(name));
+        if (query.exec() && query.next())
+            value = query.value(0).toString();
+        error = query.lastError();
+    }
+    readFailed(error);
+    return value;
 }
 
 bool RecordsStore::setSetting(const QString& name, const QString& value)
 {
-    if (!openForWriting())
-        return false;
-    return execOnce(QStringLiteral("insert or replace into setting (name, value) values (?, ?)"),
-                    {name, value});
+    return write([&] {
+               return execOnce(
+                   QStringLiteral("insert or replace into setting (name, value) values (?, ?)"),
+                   {textValue(name), textValue(value)});
+           })
+        .isEmpty();
 }
 
 bool RecordsStore::addAttempt(const CompetitionAttempt& attempt)
 {
-    if (!openForWriting())
-        return false;
-    return execOnce(
-        QStringLiteral("insert into competition_attempt (at, discipline, settings, question,"
-                       " answer, memorise_allowed, memorise_ms, recall_allowed, recall_ms, score,"
-                       " digits_correct, new_best) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {attempt.when.toMSecsSinceEpoch(), attempt.discipline, attempt.settings, attempt.question,
-         attempt.answer, attempt.memoriseSecondsAllowed, attempt.memoriseMsUsed,
-         attempt.recallSecondsAllowed, attempt.recallMsUsed, attempt.score, attempt.digitsCorrect,
-         attempt.newBest ? 1 : 0});
+    return record([&] {
+        return execOnce(
+            QStringLiteral("insert into competition_attempt (at, discipline, settings, question,"
+                           " answer, memorise_allowed, memorise_ms, recall_allowed, recall_ms,"
+                           " score, digits_correct, new_best)"
+                           " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {attempt.when.toMSecsSinceEpoch(), textValue(attempt.discipline),
+             textValue(attempt.settings), textValue(attempt.question), textValue(attempt.answer),
+             attempt.memoriseSecondsAllowed, attempt.memoriseMsUsed, attempt.recallSecondsAllowed,
+             attempt.recallMsUsed, attempt.score, attempt.digitsCorrect, attempt.newBest ? 1 : 0});
+    });
 }
 
 // The best is the highest score; between perfect recalls of the same score, the one memorised
@@ -467,7 +540,8 @@ QList<CompetitionAttempt> RecordsStore::attemptsNewestFirst(const QString& disci
     return readAttempts(QStringLiteral("id desc"), discipline, settings, limit);
 }
 
-// `order` is one of the texts above, never a user's.
+// `order` is one of the texts above, never a user's. A file not yet brought to the version with
+// the attempts has none, and reads as such.
 QList<CompetitionAttempt> RecordsStore::readAttempts(const QString& order,
                                                      const QString& discipline,
                                                      const QString& settings, int limit)
@@ -485,8 +559,8 @@ QList<CompetitionAttempt> RecordsStore::readAttempts(const QString& order,
                            " from competition_attempt where discipline = ? and settings = ?"
                            " order by %1 limit ?")
                 .arg(order));
-        query.addBindValue(discipline);
-        query.addBindValue(settings);
+        query.addBindValue(textValue(discipline));
+        query.addBindValue(textValue(settings));
         query.addBindValue(limit);
         if (query.exec()) {
             while (query.next()) {
@@ -544,10 +618,42 @@ int RecordsStore::wordReveals()
 {
     if (!openForReading())
         return 0;
-    QSqlQuery query(m_file->database());
-    if (query.exec(QStringLiteral("select count(*) from word_reveal")) && query.next())
-        return query.value(0).toInt();
-    return 0;
+    int count = 0;
+    QSqlError error;
+    {
+        QSqlQuery query(m_file->database());
+        if (query.exec(QStringLiteral("select count(*) from word_reveal")) && query.next())
+            count = query.value(0).toInt();
+        error = query.lastError();
+    }
+    readFailed(error);
+    return count;
+}
+
+QList<CodeTiming> RecordsStore::wordTimingsByCode()
+{
+    QList<CodeTiming> timings;
+    if (!openForReading())
+        return timings;
+    QSqlError error;
+    {
+        QSqlQuery query(m_file->database());
+        query.setForwardOnly(true);
+        // No index reads the word reveals by code: one sort groups them, and each group comes
+        // back whole as "id ms" pairs, of which the latest are kept. Numbering them in SQL
+        // instead (a window function) takes several times as long.
+        if (query.exec(QStringLiteral("select code, count(*), group_concat(id || ' ' || ms, ' ')"
+                                      " from word_reveal group by code"))) {
+            while (query.next()) {
+                timings.append(CodeTiming{query.value(0).toString(), query.value(1).toInt(),
+                                          latestTimes(query.value(2).toString())});
+            }
+        }
+        error = query.lastError();
+    }
+    // Damage closes the connection, so the query has gone before.
+    readFailed(error);
+    return timings;
 }
 
 QList<RunSummary> RecordsStore::runsNewestFirst()
@@ -581,13 +687,12 @@ bool RecordsStore::clearRecords()
 {
     if (!QFileInfo::exists(m_path) && m_state == State::Ready)
         return true;
-    if (!openForWriting())
+    const QString failure = write([this] {
+        const QSqlError error = deleteRecords();
+        return error.isValid() ? writeFailed(error) : QString();
+    });
+    if (!failure.isEmpty())
         return false;
-    const QSqlError error = deleteRecords();
-    if (error.isValid()) {
-        writeFailed(error);
-        return false;
-    }
     emit recordsReset();
     return true;
 }
@@ -596,21 +701,19 @@ bool RecordsStore::clearRecords()
 // failure may close the connection this still holds.
 QSqlError RecordsStore::deleteRecords()
 {
-    QSqlDatabase db = m_file->database();
-    if (!db.transaction())
-        return db.lastError();
-    QSqlQuery query(db);
+    QSqlQuery query(m_file->database());
+    if (!query.exec(QStringLiteral("begin immediate")))
+        return query.lastError();
     for (const char* table : {"code_reveal", "code_summary", "word_reveal", "run"}) {
         if (!query.exec(QStringLiteral("delete from ") + QLatin1String(table))) {
             const QSqlError error = query.lastError();
-            query = QSqlQuery();
-            db.rollback();
+            query.exec(QStringLiteral("rollback"));
             return error;
         }
     }
-    if (!db.commit()) {
-        const QSqlError error = db.lastError();
-        db.rollback();
+    if (!query.exec(QStringLiteral("commit"))) {
+        const QSqlError error = query.lastError();
+        query.exec(QStringLiteral("rollback"));
         return error;
     }
     return {};

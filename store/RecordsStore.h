@@ -1,5 +1,8 @@
 #pragma once
 
+#include "store/RecordsSchema.h"
+#include "store/SqliteConnection.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -7,12 +10,12 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 struct CompetitionAttempt;
 class QSqlQuery;
-class SqliteConnection;
 
 // The reveal times of one code: how often it was revealed, and the times of its last reveals.
 struct CodeTiming {
@@ -45,19 +48,23 @@ struct RunSummary {
 
 // The training records in "records.db" beside the code table. The file is made at the first
 // record; reading before that finds no records and makes nothing. Records are worth less than a
-// drill: a write that fails is dropped, the store says why in one line and writes nothing more,
-// and no failure reaches the caller as more than a false result.
+// drill: a record that cannot be written (another program holding the file, a full disk, a
+// read-only file) is dropped alone, the store counts it and says why in one line, and the next
+// record is tried again. Reading is apart from writing: whatever keeps records out of the file,
+// what it holds is still read. Nothing is written to a file, not even its log mode, before a
+// check has found it sound and this program's.
 class RecordsStore : public QObject {
     Q_OBJECT
 
 public:
     enum class State {
-        Ready,       // written to, or made at the next record
-        Unavailable, // cannot be made, opened or written: records are dropped
-        Damaged      // read as far as it goes, never written; startNew() puts it aside
+        Ready,     // read, and written at each record; made at the first
+        Later,     // a later program's file: read as far as its tables agree, never written
+        Damaged,   // read as far as it goes, never written; startNew() puts it aside
+        Unreadable // cannot be opened or read for now: each read and record tries again
     };
 
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = RecordsSchema::kVersion;
     // Short: a record that has to wait for another program longer than this is dropped rather
     // than hold up a drill.
     static constexpr int kBusyTimeoutMs = 250;
@@ -70,8 +77,12 @@ public:
 
     // What is known so far; the first read or write of a session may find out more.
     State state() const { return m_state; }
-    // Why records are not written, in one line for the user; empty when they are.
+    // Why the state is not Ready, in one line for the user; empty when it is.
     QString problem() const { return m_problem; }
+    // The records dropped this session in state Ready, and why the last write that failed
+    // (a record, the setting or a clear) failed, in one line for the user.
+    int droppedRecords() const { return m_droppedRecords; }
+    QString lastWriteFailure() const { return m_lastWriteFailure; }
 
     bool addCodeReveal(const QString& code, qint64 milliseconds, const QDateTime& when);
     bool addWordReveal(const QString& word, const QString& code, qint64 milliseconds,
@@ -97,9 +108,13 @@ public:
     // Every code revealed at least once, in no particular order.
     QList<CodeTiming> codeTimings();
     int wordReveals();
+    // The other direction: for every code, the reveals of the words drawn from it, in no
+    // particular order.
+    QList<CodeTiming> wordTimingsByCode();
     QList<RunSummary> runsNewestFirst();
 
-    // Deletes every reveal and run; the setting stays.
+    // Deletes every reveal and run, all or nothing; the setting stays. On failure
+    // lastWriteFailure() says why.
     bool clearRecords();
     // Puts a damaged file aside under a name of its own, never overwriting one, so that the next
     // record starts a new file; setAsidePath() is then the name it got.
@@ -111,22 +126,28 @@ signals:
     void recordsReset();
 
 private:
+    // Each returns the failure in one line for the user, or an empty text.
+    using Write = std::function<QString()>;
+
     bool isOpen() const;
     bool openForReading();
-    bool openForWriting();
-    bool openFile(bool create);
-    QSqlError prepareSchema(QSqlQuery& query, int version, bool firstLayout);
-    bool migrateFromFirstLayout(QSqlQuery& query);
-    bool checkSoundness();
+    QSqlError open(SqliteConnection::Access access);
+    QSqlError inspect();
+    QString prepareForWriting();
+    QString checkSoundness();
+    QSqlError useWriteAheadLog();
+    QString preparationFailed(const QSqlError& error);
+    QString write(const Write& attempt);
+    bool record(const Write& attempt);
+    QString writeFailed(const QSqlError& error);
+    QString writeFailure(const QSqlError& error) const;
     void readFailed(const QSqlError& error);
     void reopenReadOnly();
     void closeFile();
-    bool writeFailed(const QSqlError& error);
     QSqlError deleteRecords();
-    void becomeUnavailable(const QString& reason);
     void becomeDamaged(const QString& reason);
-    bool execPrepared(QSqlQuery& query);
-    bool execOnce(const QString& statement, const QVariantList& values);
+    QString execPrepared(QSqlQuery& query);
+    QString execOnce(const QString& statement, const QVariantList& values);
     QList<CompetitionAttempt> readAttempts(const QString& order, const QString& discipline,
                                            const QString& settings, int limit);
 
@@ -134,8 +155,14 @@ private:
     const QString m_path;
     State m_state = State::Ready;
     QString m_problem;
+    int m_droppedRecords = 0;
+    QString m_lastWriteFailure;
     QString m_setAsidePath;
+    // Found sound, and brought up to date with its log mode set: reset at each opening.
     bool m_checked = false;
+    bool m_prepared = false;
+    // Read as it is, never written: a write opens the file afresh.
+    bool m_snapshot = false;
     std::optional<bool> m_weightedDraw;
     // Replaced at each opening; the prepared queries below go before it does.
     std::unique_ptr<SqliteConnection> m_file;

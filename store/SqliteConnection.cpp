@@ -26,11 +26,14 @@ QString fileUri(const QString& path, SqliteConnection::Access access)
         mode = QLatin1StringView("rw");
         break;
     case SqliteConnection::Access::ReadOnly:
+    case SqliteConnection::Access::Snapshot:
         mode = QLatin1StringView("ro");
         break;
     }
     QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    url.setQuery(QStringLiteral("mode=") + mode);
+    url.setQuery(QStringLiteral("mode=") + mode +
+                 (access == SqliteConnection::Access::Snapshot ? QStringLiteral("&immutable=1")
+                                                               : QString()));
     return url.toString(QUrl::FullyEncoded);
 }
 

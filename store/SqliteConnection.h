@@ -16,7 +16,11 @@ public:
     enum class Access {
         ReadWriteOrCreate,
         ReadWrite, // only a file that is there, never making one
-        ReadOnly   // only a file that is there, never writing it, not even on closing
+        ReadOnly,  // only a file that is there, never writing it, not even on closing
+        // Read-only without the shared-memory index of a WAL file, which a read-only or full disk
+        // cannot take: the file as it is, with no locks, so another program's writes meanwhile
+        // may not show.
+        Snapshot
     };
 
     struct Settings {

@@ -61,6 +61,12 @@ private slots:
     void refusesWholeFiles_data();
     void refusesWholeFiles();
     void refusesUnreadableFiles();
+    void readsUnclosedQuotesInOnePass_data();
+    void readsUnclosedQuotesInOnePass();
+    void decodesStrictly_data();
+    void decodesStrictly();
+    void namesOtherEncodingsThatReadTheFile_data();
+    void namesOtherEncodingsThatReadTheFile();
     void writesCsvInCodeOrder();
     void roundTripGivesTheRowsBack_data();
     void roundTripGivesTheRowsBack();
@@ -268,6 +274,175 @@ void TestCodeTableFile::refusesUnreadableFiles()
     out.write("7,锄头\n");
     out.close();
     QCOMPARE(readCodeTableFile(large).rows.size(), 1);
+}
+
+void TestCodeTableFile::readsUnclosedQuotesInOnePass_data()
+{
+    QTest::addColumn<QByteArray>("line"); // repeated 100,000 times
+    QTest::addColumn<QByteArray>("last"); // the file's last line
+
+    QTest::addRow("commas") << QByteArray("0,\"x\",\"y") << utf8("7,锄头");
+    QTest::addRow("blanks") << QByteArray("0 \"x\" \"y") << utf8("7 锄头");
+    QTest::addRow("tabs") << QByteArray("0\t\"x\"\t\"y") << utf8("7\t锄头");
+    QTest::addRow("semicolons, old Mac line ends") << QByteArray("0;\"x\";\"y\r") << utf8("7;锄头");
+    QTest::addRow("quoted codes") << QByteArray("\"0\",\"x") << utf8("7,锄头");
+}
+
+// Each of these lines opens a quote that the next line closes and leaves another one open, so
+// that every record runs to the end of the file. 900 KB of them are read at once, every line
+// reported, and the good line after them is read.
+void TestCodeTableFile::readsUnclosedQuotesInOnePass()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, last);
+    constexpr int kLines = 100000;
+    QByteArray bytes;
+    for (int i = 0; i < kLines; ++i)
+        bytes += line.endsWith('\r') ? line : line + '\n';
+    bytes += last;
+    QVERIFY(bytes.size() < kMaxCodeTableFileBytes);
+    const CodeTableFile file = readCodeTableBytes(bytes);
+    QVERIFY2(file.refusal.isEmpty(), qPrintable(file.refusal));
+    QCOMPARE(rowTexts(file), QStringList{QString::number(kLines + 1) + "|7|锄头"});
+    QCOMPARE(file.badLines.size(), kLines);
+    QCOMPARE(file.badLines.first().line, 1);
+    QCOMPARE(file.badLines.last().line, kLines);
+    QVERIFY2(file.badLines.last().reason.contains("引号没有配对"),
+             qPrintable(file.badLines.last().reason));
+
+    // Without the good line the file is refused, every bad line counted.
+    const CodeTableFile refused = readCodeTableBytes(bytes.left(bytes.size() - last.size()));
+    QVERIFY2(refused.refusal.contains(QString("另有 %1 行").arg(kLines - 5)),
+             qPrintable(refused.refusal));
+}
+
+namespace {
+
+// UTF-16 LE with a byte order mark, with the unit `unit` put in place of each "#".
+QByteArray utf16WithUnit(const QString& text, char16_t unit)
+{
+    QByteArray bytes = encoded(QStringConverter::Utf16LE, text);
+    for (qsizetype i = 2; i + 1 < bytes.size(); i += 2) {
+        if (bytes[i] == '#' && bytes[i + 1] == 0) {
+            bytes[i] = char(unit & 0xff);
+            bytes[i + 1] = char(unit >> 8);
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+void TestCodeTableFile::decodesStrictly_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("chosen"); // empty: found from the file
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QStringList>("rows");     // line|code|words
+    QTest::addColumn<QStringList>("badLines"); // line: part of the reason
+
+    const QByteArray bom = "\xEF\xBB\xBF";
+    QTest::addRow("UTF-8 with BOM, a byte that is no UTF-8")
+        << bom + utf8("7,锄头\n8,\xff葫芦\n9,酒") << ""
+        << "UTF-8" << QStringList{"1|7|锄头", "3|9|酒"}
+        << QStringList{"2: 这一行有不属于 UTF-8 编码的字节"};
+    QTest::addRow("UTF-8 without BOM, a broken character")
+        << utf8("7,锄头\n8,葫\xE8\x91\n9,酒\n100,衣衫") << ""
+        << "UTF-8" << QStringList{"1|7|锄头", "3|9|酒"}
+        << QStringList{"2: 不属于 UTF-8 编码", "4: “100”不是"};
+    QTest::addRow("a character cut off by the end of the file")
+        << bom + utf8("7,锄头\n8,葫\xE8") << ""
+        << "UTF-8" << QStringList{"1|7|锄头"} << QStringList{"2: 不属于 UTF-8 编码"};
+    QTest::addRow("an encoded surrogate")
+        << bom + utf8("7,锄头\n8,\xED\xA0\x80") << ""
+        << "UTF-8" << QStringList{"1|7|锄头"} << QStringList{"2: 不属于 UTF-8 编码"};
+    QTest::addRow("a comment with a bad byte")
+        << bom + utf8("# \xC0\x80\n7,锄头") << ""
+        << "UTF-8" << QStringList{"2|7|锄头"} << QStringList{"1: 不属于 UTF-8 编码"};
+    QTest::addRow("a bad byte in a word across lines")
+        << bom + utf8("7,\"锄\n\xff头\"\n8,葫芦") << ""
+        << "UTF-8" << QStringList{"3|8|葫芦"} << QStringList{"1: 写到了第 2 行"};
+    QTest::addRow("UTF-16 with an unpaired surrogate")
+        << utf16WithUnit("7,锄头\n8,#葫芦\n9,酒", 0xD800) << ""
+        << "UTF-16" << QStringList{"1|7|锄头", "3|9|酒"} << QStringList{"2: 不属于 UTF-16 编码"};
+    QTest::addRow("UTF-16 with a lone low surrogate")
+        << utf16WithUnit("7,#\n9,酒", 0xDC00) << ""
+        << "UTF-16" << QStringList{"2|9|酒"} << QStringList{"1: 不属于 UTF-16 编码"};
+    QTest::addRow("UTF-16 with an odd last byte")
+        << encoded(QStringConverter::Utf16BE, "7,锄头\n8,a") + "x"
+        << ""
+        << "UTF-16" << QStringList{"1|7|锄头"} << QStringList{"2: 不属于 UTF-16 编码"};
+    // "雨衣" in GBK; 0x80 and 0xFF are no GB18030, nor a lead byte before a line break.
+    QTest::addRow("GB18030 with bytes that are not GB18030")
+        << QByteArray("11,\xD3\xEA\xD2\xC2\r\n12,\x80\xD3\xA4\r\n13,\xff\r\n14,\xD3\r\n15,\xD2\xC2")
+        << ""
+        << "GB18030" << QStringList{"1|11|雨衣", "5|15|衣"}
+        << QStringList{"2: 不属于 GB18030 编码", "3: 不属于 GB18030 编码",
+                       "4: 不属于 GB18030 编码"};
+    QTest::addRow("Big5 chosen") << QByteArray("12,\xC0\xA6\xA8\xE0\n") << "Big5"
+                                 << "Big5" << QStringList{"1|12|嬰兒"} << QStringList{};
+    QTest::addRow("the same bytes found as GB18030")
+        << QByteArray("12,\xC0\xA6\xA8\xE0\n") << ""
+        << "GB18030" << QStringList{"1|12|捆ㄠ"} << QStringList{};
+    QTest::addRow("UTF-8 chosen for a GB18030 file")
+        << QByteArray("11,\xD3\xEA\xD2\xC2\n7,ok") << "UTF-8"
+        << "UTF-8" << QStringList{"2|7|ok"} << QStringList{"1: 不属于 UTF-8 编码"};
+    QTest::addRow("UTF-16 chosen for a file without BOM")
+        << encoded(QStringConverter::Utf16LE, "7,锄头").mid(2) << "UTF-16"
+        << "UTF-16" << QStringList{"1|7|锄头"} << QStringList{};
+}
+
+// No decoding turns bytes that are not its encoding into other characters: each line holding
+// them is not imported, with the reason.
+void TestCodeTableFile::decodesStrictly()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, chosen);
+    QFETCH(QString, encoding);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, badLines);
+    const CodeTableFile file = readCodeTableBytes(bytes, chosen);
+    QVERIFY2(file.refusal.isEmpty(), qPrintable(file.refusal));
+    QCOMPARE(file.encoding, encoding);
+    QCOMPARE(rowTexts(file), rows);
+    QStringList reasons;
+    for (const BadLine& bad : file.badLines)
+        reasons.append(QString::number(bad.line) + ": " + bad.reason);
+    QCOMPARE(file.badLines.size(), badLines.size());
+    for (qsizetype i = 0; i < badLines.size(); ++i) {
+        const QString expected = badLines.at(i);
+        QCOMPARE(file.badLines.at(i).line, expected.section(u':', 0, 0).toInt());
+        QVERIFY2(file.badLines.at(i).reason.contains(expected.section(u':', 1).trimmed()),
+                 qPrintable(reasons.join(u'\n')));
+    }
+    for (const CodeTableLine& row : file.rows) {
+        for (const QString& word : row.words)
+            QVERIFY(!word.contains(QChar::ReplacementCharacter));
+    }
+}
+
+void TestCodeTableFile::namesOtherEncodingsThatReadTheFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("others");
+
+    QTest::addRow("Big5 that is also GB18030")
+        << QByteArray("12,\xC0\xA6\xA8\xE0\n") << QStringList{"Big5"};
+    QTest::addRow("ASCII reads the same in all") << utf8("7,chutou\n") << QStringList{};
+    QTest::addRow("UTF-8 that is no GB18030") << utf8("7,锄\n8,葫\n") << QStringList{};
+    QTest::addRow("a byte order mark settles it")
+        << QByteArray("\xEF\xBB\xBF") + utf8("12,婴儿") << QStringList{};
+}
+
+void TestCodeTableFile::namesOtherEncodingsThatReadTheFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, others);
+    const CodeTableFile file = readCodeTableBytes(bytes);
+    QVERIFY2(file.refusal.isEmpty(), qPrintable(file.refusal));
+    QCOMPARE(file.otherEncodings, others);
+    // Chosen, an encoding is taken as it is: no others are named.
+    QVERIFY(readCodeTableBytes(bytes, file.encoding).otherEncodings.isEmpty());
 }
 
 void TestCodeTableFile::writesCsvInCodeOrder()

@@ -12,6 +12,7 @@
 #include "store/StoreError.h"
 
 #include <QAbstractItemModelTester>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -46,12 +47,13 @@ public:
         ImportPreviewDialog::setAnswerer([this, answer](ImportPreviewDialog& dialog) {
             ++m_asked;
             m_summary = dialog.summary();
-            m_changes.clear();
-            for (int row = 0; row < dialog.changes()->rowCount(); ++row) {
+            m_encoding = dialog.encodingBox()->currentData().toString();
+            m_writes.clear();
+            for (int row = 0; row < dialog.writes()->rowCount(); ++row) {
                 QStringList cells;
-                for (int column = 0; column < dialog.changes()->columnCount(); ++column)
-                    cells.append(dialog.changes()->item(row, column)->text());
-                m_changes.append(cells.join(u'|'));
+                for (int column = 0; column < dialog.writes()->columnCount(); ++column)
+                    cells.append(dialog.writes()->item(row, column)->text());
+                m_writes.append(cells.join(u'|'));
             }
             m_badLines.clear();
             for (int row = 0; row < dialog.badLines()->rowCount(); ++row)
@@ -79,14 +81,17 @@ public:
 
     int asked() const { return m_asked; }
     QString summary() const { return m_summary; }
-    QStringList changes() const { return m_changes; }
+    QString encoding() const { return m_encoding; }
+    // Each code the import may write: line|code|stored words|words written.
+    QStringList writes() const { return m_writes; }
     QStringList badLines() const { return m_badLines; }
     QList<bool> enabled() const { return m_enabled; }
 
 private:
     int m_asked = 0;
     QString m_summary;
-    QStringList m_changes;
+    QString m_encoding;
+    QStringList m_writes;
     QStringList m_badLines;
     QList<bool> m_enabled;
 };
@@ -106,6 +111,7 @@ private slots:
     void importWritesTheChosenRows_data();
     void importWritesTheChosenRows();
     void previewShowsWhatWouldChange();
+    void previewRereadsTheFileInTheChosenEncoding();
     void refusedFilesChangeNothing_data();
     void refusedFilesChangeNothing();
     void importNeverOverwritesAnotherCopysRewrite();
@@ -113,6 +119,8 @@ private slots:
     void exportedFileImportsBackUnchanged();
     void gridShowsImportedRows();
     void exportButtonWritesTheChosenFile();
+    void exportRefusesTheProgramsOwnFiles_data();
+    void exportRefusesTheProgramsOwnFiles();
 
 private:
     void start();
@@ -275,10 +283,12 @@ void TestCodeTableImport::previewShowsWhatWouldChange()
     PreviewAnswers answers(Answer::Cancel);
     importCodeTableFile(nullptr, *m_table, path);
     const QString summary = answers.summary();
-    for (const char* part : {"新的数字：1 个", "会被覆盖的数字：1 个", "不用改的数字：1 个",
-                             "不能导入的行：2 行", "UTF-8"})
+    for (const char* part :
+         {"新的数字：1 个", "会被覆盖的数字：1 个", "不用改的数字：1 个", "不能导入的行：2 行"})
         QVERIFY2(summary.contains(part), qPrintable(summary));
-    QCOMPARE(answers.changes(), QStringList{"2|11|雨衣|筷子、雨衣"});
+    QCOMPARE(answers.encoding(), QString("UTF-8"));
+    // Every code that would be written, with its words: the new one too.
+    QCOMPARE(answers.writes(), (QStringList{"2|11|雨衣|筷子、雨衣", "5|13|（新的数字）|衣衫"}));
     QCOMPARE(answers.badLines().size(), 2);
     QVERIFY2(answers.badLines().at(0).startsWith("4|") &&
                  answers.badLines().at(0).contains("第 5 行"),
@@ -289,10 +299,12 @@ void TestCodeTableImport::previewShowsWhatWouldChange()
     QCOMPARE(rowsInFile(file()).size(), 2);
 
     // Every control has a name a screen reader can say.
-    CodeTableFile parsed = readCodeTableFile(path);
-    ImportPreviewDialog dialog(parsed, planImport(parsed.rows, storedRows(*m_table)));
+    const CodeTableFile parsed = readCodeTableFile(path);
+    const ImportPreview preview{parsed, planImport(parsed.rows, storedRows(*m_table))};
+    ImportPreviewDialog dialog(preview, [&preview](const QString&) { return preview; });
     for (QWidget* control : dialog.findChildren<QWidget*>()) {
         if (qobject_cast<QPushButton*>(control) || qobject_cast<QTableWidget*>(control) ||
+            qobject_cast<QComboBox*>(control) ||
             (qobject_cast<QLabel*>(control) && !qobject_cast<QLabel*>(control)->buddy()))
             QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
     }
@@ -302,6 +314,56 @@ void TestCodeTableImport::previewShowsWhatWouldChange()
     PreviewAnswers again(Answer::Cancel);
     importCodeTableFile(nullptr, *m_table, same);
     QCOMPARE(again.enabled(), (QList<bool>{false, false}));
+}
+
+// A Big5 file is also valid GB18030, which it is taken for: the preview says so and shows every
+// word it would write, new codes included, so that the garbled words are seen; in Big5 it shows
+// and writes the right ones.
+void TestCodeTableImport::previewRereadsTheFileInTheChosenEncoding()
+{
+    // "嬰兒" and "醫生" in Big5.
+    const QString path = writeTextFile("big5.csv", "12,\xC0\xA6\xA8\xE0\n13,\xC2\xE5\xA5\xCD\n");
+    QStringList summaries;
+    QList<QStringList> writes;
+    ImportPreviewDialog::setAnswerer([&](ImportPreviewDialog& dialog) {
+        const auto shown = [&] {
+            summaries.append(dialog.summary());
+            QStringList rows;
+            for (int row = 0; row < dialog.writes()->rowCount(); ++row)
+                rows.append(dialog.writes()->item(row, ImportPreviewDialog::WriteCode)->text() +
+                            u'|' +
+                            dialog.writes()->item(row, ImportPreviewDialog::WriteNew)->text());
+            writes.append(rows);
+        };
+        QComboBox* encoding = dialog.encodingBox();
+        [&] {
+            QCOMPARE(encoding->accessibleName(), QString("文件编码"));
+            QCOMPARE(encoding->currentData().toString(), QString("GB18030"));
+        }();
+        shown();
+        encoding->setCurrentIndex(encoding->findData("Big5"));
+        shown();
+        // UTF-8 reads no line of it: the preview says why and offers no writing.
+        encoding->setCurrentIndex(encoding->findData("UTF-8"));
+        shown();
+        [&] { QVERIFY(!dialog.overwriteButton()->isEnabled()); }();
+        encoding->setCurrentIndex(encoding->findData("Big5"));
+        dialog.overwriteButton()->click();
+        return dialog.choice();
+    });
+    const bool imported = importCodeTableFile(nullptr, *m_table, path);
+    ImportPreviewDialog::setAnswerer({});
+    QVERIFY(imported);
+    QCOMPARE(summaries.size(), 3);
+    QVERIFY2(summaries.at(0).contains("按“Big5（繁体中文）”读也没有错误"),
+             qPrintable(summaries.at(0)));
+    QCOMPARE(writes.at(0), (QStringList{"12|捆ㄠ", "13|洛ネ"}));
+    QCOMPARE(writes.at(1), (QStringList{"12|嬰兒", "13|醫生"}));
+    QVERIFY2(summaries.at(2).contains("不属于 UTF-8 编码"), qPrintable(summaries.at(2)));
+    QVERIFY(writes.at(2).isEmpty());
+    QCOMPARE(rowsInFile(file()), (QList<QStringList>{{"11", "雨衣", "", "", "", ""},
+                                                     {"12", "嬰兒", "", "", "", ""},
+                                                     {"13", "醫生", "", "", "", ""}}));
 }
 
 void TestCodeTableImport::refusedFilesChangeNothing_data()
@@ -354,7 +416,7 @@ void TestCodeTableImport::importNeverOverwritesAnotherCopysRewrite()
     QCOMPARE(m_table->value(0, Word1), QString("衣衫"));
 
     QVERIFY(importCodeTableFile(nullptr, *m_table, path));
-    QCOMPARE(answers.changes(), QStringList{"1|11|衣衫|筷子"});
+    QCOMPARE(answers.writes(), (QStringList{"1|11|衣衫|筷子", "2|13|（新的数字）|医生"}));
     QCOMPARE(rowsInFile(file()), (QList<QStringList>{{"11", "筷子", "", "", "", ""},
                                                      {"12", "婴儿", "", "", "", ""},
                                                      {"13", "医生", "", "", "", ""}}));
@@ -363,7 +425,7 @@ void TestCodeTableImport::importNeverOverwritesAnotherCopysRewrite()
 void TestCodeTableImport::exportWritesEveryRowAndReplacesTheFile()
 {
     const QString path = writeTextFile("backup.csv", QByteArray(10000, 'x'));
-    QVERIFY(exportCodeTableFile(*m_table, path));
+    QVERIFY(exportCodeTableFile(*m_table, path, {file()}));
     QCOMPARE(contentsOf(path), codeTableCsv(rowsInFile(file())));
     QVERIFY(contentsOf(path).startsWith("\xEF\xBB\xBF数字,记法1,记法2,记法3,记法4,记法5\r\n"));
     QCOMPARE(m_boxes->boxes().size(), 1);
@@ -373,7 +435,7 @@ void TestCodeTableImport::exportWritesEveryRowAndReplacesTheFile()
              QStringList{"backup.csv"});
 
     m_boxes->clear();
-    QVERIFY(!exportCodeTableFile(*m_table, unwritableFolder() + "/backup.csv"));
+    QVERIFY(!exportCodeTableFile(*m_table, unwritableFolder() + "/backup.csv", {file()}));
     QCOMPARE(m_boxes->boxes().size(), 1);
     QVERIFY2(m_boxes->texts().first().contains("无法导出"), qPrintable(m_boxes->texts().first()));
 }
@@ -387,7 +449,7 @@ void TestCodeTableImport::exportedFileImportsBackUnchanged()
     m_table->appendRecord({"07", "\t令旗", "", "  ", "", "末"});
     const QList<QStringList> rows = rowsInFile(file());
     const QString path = m_dir->filePath("backup.csv");
-    QVERIFY(exportCodeTableFile(*m_table, path));
+    QVERIFY(exportCodeTableFile(*m_table, path, {file()}));
 
     PreviewAnswers answers(Answer::Overwrite);
     QVERIFY(!importCodeTableFile(nullptr, *m_table, path));
@@ -456,6 +518,44 @@ void TestCodeTableImport::exportButtonWritesTheChosenFile()
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.readAll().contains("11,雨衣"));
+}
+
+void TestCodeTableImport::exportRefusesTheProgramsOwnFiles_data()
+{
+    QTest::addColumn<QString>("target"); // in the program's folder
+
+    QTest::addRow("the code table") << "num.mdb";
+    QTest::addRow("the records, not made yet") << "records.db";
+    QTest::addRow("the code table's log") << "num.mdb-wal";
+    QTest::addRow("the records' shared memory") << "records.db-shm";
+    QTest::addRow("a rollback journal") << "num.mdb-journal";
+    QTest::addRow("through ..") << "sub/../num.mdb";
+    QTest::addRow("through a link") << "link.csv";
+}
+
+// Whichever way the save dialog names one of the program's own files, nothing is written: the
+// box says why, and the folder holds exactly what it held.
+void TestCodeTableImport::exportRefusesTheProgramsOwnFiles()
+{
+    QFETCH(QString, target);
+    WindowFixture f;
+    f.enterRow({"11", "雨衣", "", "", "", ""});
+    const QDir folder(f.folder());
+    QVERIFY(folder.mkdir("sub"));
+    QVERIFY(QFile::link(f.databasePath(), folder.filePath("link.csv")));
+    const QStringList before = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QByteArray database = contentsOf(f.databasePath());
+    f.boxes().clear();
+
+    setFileChooserInterceptor([&](const FileRequest&) { return folder.filePath(target); });
+    f.click("ExportButton");
+    setFileChooserInterceptor({});
+    QCOMPARE(f.boxes().boxes().size(), 1);
+    const QString text = f.boxes().texts().first();
+    QVERIFY2(text.contains("程序自己的文件") && text.contains("没有写入"), qPrintable(text));
+    QCOMPARE(contentsOf(f.databasePath()), database);
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QCOMPARE(rowsInFile(f.databasePath()), (QList<QStringList>{{"11", "雨衣", "", "", "", ""}}));
 }
 
 QTEST_MAIN(TestCodeTableImport)

@@ -51,7 +51,8 @@ CompetitionAttempt attempt(const QString& discipline, int score, int digitsCorre
     return made;
 }
 
-// The tables of schema version 2, as files made before the competition page hold them.
+// The tables of schema version 2, as files made before the competition page hold them, with a
+// record of each kind.
 const QStringList kVersionTwo = {
     "create table code_reveal (id integer primary key, code text not null,"
     " ms integer not null, at integer not null)",
@@ -72,15 +73,6 @@ const QStringList kVersionTwo = {
     " digits_correct, passed) values (3, 2, 100, 40, '0712', '0712', 4, 1)",
     "insert into setting (name, value) values ('weighted_draw', '1')",
     "pragma user_version = 2",
-};
-
-const QStringList kFirstLayout = {
-    "create table reveals (code text not null, ms integer not null, at integer not null)",
-    "create table runs (at integer not null, codes integer, seconds integer,"
-    " question text, answer text, correct integer, passed integer)",
-    "insert into reveals values ('07', 1500, 1)",
-    "insert into runs values (3, 2, 100, '0712', '0712', 4, 1)",
-    "pragma user_version = 1",
 };
 
 } // namespace
@@ -121,34 +113,44 @@ void TestCompetitionRecords::newFileHoldsTheAttempts()
 void TestCompetitionRecords::earlierVersionsKeepEveryRecord_data()
 {
     QTest::addColumn<QStringList>("layout");
-    QTest::addColumn<bool>("keepsTheSetting");
-    QTest::addRow("version 2") << kVersionTwo << true;
-    QTest::addRow("the first layout") << kFirstLayout << false;
+    QTest::addColumn<int>("earlierRecords");
+    QTest::addRow("version 2") << kVersionTwo << 1;
+    QTest::addRow("a database without tables")
+        << QStringList{"pragma page_size = 4096", "vacuum"} << 0;
 }
 
-// Opening an earlier file brings it to version 3 before anything is written, all its records
-// still there; the attempts go beside them.
+// The first write to an earlier file brings it to version 3, all its records still there; the
+// attempts go beside them.
 void TestCompetitionRecords::earlierVersionsKeepEveryRecord()
 {
     QFETCH(QStringList, layout);
-    QFETCH(bool, keepsTheSetting);
+    QFETCH(int, earlierRecords);
     runSql(path(), layout);
     {
         RecordsStore store(m_folder.path());
-        QCOMPARE(store.runsNewestFirst().size(), 1);
+        QCOMPARE(store.runsNewestFirst().size(), earlierRecords);
+        // Read before the file is brought up to date: no attempts yet, and nothing written.
+        QVERIFY(!store.bestAttempt("numbers5", "80/20/60/240/digits"));
+        QCOMPARE(sqlValue(path(), "pragma user_version").toInt(), earlierRecords ? 2 : 0);
         QVERIFY(store.addAttempt(attempt("numbers5", 960, 980, 1000, 300000)));
         QCOMPARE(store.state(), RecordsStore::State::Ready);
-        QCOMPARE(store.weightedDraw(), keepsTheSetting);
+        QCOMPARE(store.weightedDraw(), earlierRecords == 1);
     }
     QCOMPARE(sqlValue(path(), "pragma user_version").toInt(), 3);
-    QCOMPARE(sqlValue(path(), "select count(*) from code_reveal").toInt(), 1);
-    QCOMPARE(sqlValue(path(), "select reveals from code_summary where code = '07'").toInt(), 1);
-    QCOMPARE(sqlValue(path(), "select question || answer || digits_correct from run").toString(),
-             QStringLiteral("071207124"));
+    QCOMPARE(sqlValue(path(), "select count(*) from code_reveal").toInt(), earlierRecords);
+    QCOMPARE(sqlValue(path(), "select count(*) from word_reveal").toInt(), earlierRecords);
+    QCOMPARE(sqlValue(path(), "select count(*) from setting").toInt(), earlierRecords);
+    QCOMPARE(sqlValue(path(), "select count(*) from run").toInt(), earlierRecords);
+    if (earlierRecords) {
+        QCOMPARE(sqlValue(path(), "select reveals from code_summary where code = '07'").toInt(), 1);
+        QCOMPARE(
+            sqlValue(path(), "select question || answer || digits_correct from run").toString(),
+            QStringLiteral("071207124"));
+    }
     QCOMPARE(sqlValue(path(), "select count(*) from competition_attempt").toInt(), 1);
     RecordsStore reopened(m_folder.path());
     QCOMPARE(reopened.bestAttempt("numbers5", "80/20/60/240/digits")->score, 960);
-    QCOMPARE(reopened.runsNewestFirst().size(), 1);
+    QCOMPARE(reopened.runsNewestFirst().size(), earlierRecords);
 }
 
 void TestCompetitionRecords::bestIsTheHighestScoreThenTheFastestPerfectRecall()

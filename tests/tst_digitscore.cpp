@@ -41,11 +41,18 @@ void TestDigitScore::scoresPlaceByPlace_data()
                                     << "12" << 0 << at({0, 1});
     QTest::addRow("one wrong") << "37079"
                                << "37179" << 4 << at({2});
-    QTest::addRow("blanks and line breaks hold no place") << "37079"
-                                                          << " 37\n07 \t9\n"
-                                                          << 5 << at({});
-    QTest::addRow("wrong after a line break, marked where typed") << "3707"
-                                                                  << "37\n08" << 3 << at({4});
+    QTest::addRow("a blank takes its place, as the verdict compares")
+        << "6526"
+        << "65 26" << 2 << at({2, 3, 4});
+    QTest::addRow("a leading blank moves every digit") << "3707"
+                                                       << " 3707" << 0 << at({0, 1, 2, 3, 4});
+    QTest::addRow("a line break takes its place") << "3707"
+                                                  << "37\n07" << 2 << at({2, 3, 4});
+    QTest::addRow("a line break after the digits is one character too many") << "3707"
+                                                                             << "3707\n"
+                                                                             << 4 << at({4});
+    QTest::addRow("blanks for the digits not remembered") << "370791"
+                                                          << "37  91" << 4 << at({2, 3});
     QTest::addRow("short answer") << "370791"
                                   << "370" << 3 << at({});
     QTest::addRow("extra digits count nothing and are marked") << "3707"
@@ -56,8 +63,8 @@ void TestDigitScore::scoresPlaceByPlace_data()
                                                     << "12a4" << 3 << at({2});
     QTest::addRow("a full-width digit is not the digit") << "1234"
                                                          << "12３4" << 3 << at({2});
-    QTest::addRow("an ideographic space holds no place") << "1234"
-                                                         << "12\u30003 4" << 4 << at({});
+    QTest::addRow("an ideographic space takes its place") << "1234"
+                                                          << "12\u30003 4" << 2 << at({2, 3, 4, 5});
     QTest::addRow("a character outside the BMP is one wrong place")
         << "1234" << QString("1") + QString::fromUcs4(U"\U0001F600") + "34" << 3
         << QList<TextSpan>{{1, 2}};
@@ -72,6 +79,8 @@ void TestDigitScore::scoresPlaceByPlace()
     const DigitScore score = scoreDigits(question, answer);
     QCOMPARE(score.correct, correct);
     QCOMPARE(score.wrong, wrong);
+    // Every digit right and nothing marked exactly when the verdict is "remembered".
+    QCOMPARE(score.correct == question.size() && score.wrong.isEmpty(), answer == question);
 }
 
 void TestDigitScore::pace_data()

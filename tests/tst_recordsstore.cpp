@@ -1,9 +1,11 @@
+#include "ScratchMount.h"
 #include "TestSupport.h"
 #include "store/RecordsStore.h"
 #include "store/SqliteConnection.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -21,21 +23,30 @@ private slots:
     void lastFiveTimesPerCode();
     void runsComeNewestFirst();
     void settingOutlivesTheStoreAndAClear();
+    void emptyTextsAreRecordedAsEmpty_data();
+    void emptyTextsAreRecordedAsEmpty();
     void unwritableFolderDropsRecords();
-    void fileHeldByAnotherProgramDropsThatRecordOnly();
+    void failedWriteDropsThatRecordOnly_data();
+    void failedWriteDropsThatRecordOnly();
     void damagedFileIsNeverWritten_data();
     void damagedFileIsNeverWritten();
+    void damagedRollbackFileKeepsEveryByte_data();
+    void damagedRollbackFileKeepsEveryByte();
     void startNewNeverOverwritesAnEarlierCopy();
-    void firstLayoutIsMigratedWithItsRows_data();
-    void firstLayoutIsMigratedWithItsRows();
-    void laterVersionIsNotWritten();
+    void everyKnownLayoutIsBroughtUpToDate_data();
+    void everyKnownLayoutIsBroughtUpToDate();
+    void laterVersionIsReadButNotWritten();
     void oneConnectionAtATimeAndNoneLeft_data();
     void oneConnectionAtATimeAndNoneLeft();
+    void lastFiveWordTimesPerCode_data();
+    void lastFiveWordTimesPerCode();
 };
 
 namespace {
 
 const QDateTime kNoon(QDate(2026, 12, 13), QTime(12, 0));
+
+enum class Fault { Constraint, Busy, ReadOnlyFile, FullDisk };
 
 QByteArray contents(const QString& path)
 {
@@ -48,6 +59,28 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
+}
+
+// The layout that records had during their development, before version 2: no user has it, and
+// this program takes it for another program's.
+void writeFirstLayout(const QString& path, int version)
+{
+    runSql(path, {"create table reveals (code text not null, ms integer not null,"
+                  " at integer not null)",
+                  "create table runs (at integer not null, codes integer, seconds integer,"
+                  " question text, answer text, correct integer, passed integer)",
+                  "insert into reveals values ('07', 1500, 1781352000)",
+                  "insert into runs values (1781352000, 2, 30, '3707', null, 3, 0)",
+                  QStringLiteral("pragma user_version = %1").arg(version)});
+}
+
+// SQLite's own command-line program, as a user copying the file would run it.
+bool runSqlite(const QString& path, const QString& command)
+{
+    QProcess sqlite;
+    sqlite.start("sqlite3", {path, command});
+    return sqlite.waitForFinished() && sqlite.exitStatus() == QProcess::NormalExit &&
+           sqlite.exitCode() == 0;
 }
 
 QStringList damagedCopies(const QString& folder)
@@ -72,6 +105,8 @@ void writeFileWithBrokenPages(const QString& folder)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Fault)
 
 void TestRecordsStore::readingWithoutAFileMakesNone()
 {
@@ -179,41 +214,163 @@ void TestRecordsStore::settingOutlivesTheStoreAndAClear()
     QVERIFY(again.codeTimings().isEmpty());
 }
 
+void TestRecordsStore::emptyTextsAreRecordedAsEmpty_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addRow("null, as an empty run's question is") << QString();
+    QTest::addRow("empty") << QStringLiteral("");
+}
+
+// A timed run of no codes has an empty question; it is the run it was, and the records go on.
+void TestRecordsStore::emptyTextsAreRecordedAsEmpty()
+{
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    RecordsStore store(dir.path());
+    QVERIFY(store.addRun(TrainingRun{kNoon, 0, 1, 1, text, text, 0, true}));
+    QVERIFY(store.addWordReveal(text, text, 900, kNoon));
+    QVERIFY(store.addCodeReveal(text, 900, kNoon));
+    QVERIFY(store.addCodeReveal(QStringLiteral("37"), 1000, kNoon));
+    QCOMPARE(store.droppedRecords(), 0);
+    QCOMPARE(store.runsNewestFirst().size(), 1);
+    QCOMPARE(store.runsNewestFirst().first().digits, 0);
+    QCOMPARE(sqlValue(store.filePath(), "select count(*) from run where question = ''"
+                                        " and answer = ''")
+                 .toInt(),
+             1);
+    QCOMPARE(sqlValue(store.filePath(), "select count(*) from word_reveal where word = ''").toInt(),
+             1);
+    QCOMPARE(store.codeTimings().size(), 2);
+}
+
 void TestRecordsStore::unwritableFolderDropsRecords()
 {
     RecordsStore store(unwritableFolder());
     QVERIFY(store.codeTimings().isEmpty());
     QCOMPARE(store.state(), RecordsStore::State::Ready);
     QCOMPARE(store.addCodeReveal(QStringLiteral("37"), 1000, kNoon), false);
-    QCOMPARE(store.state(), RecordsStore::State::Unavailable);
-    QVERIFY2(store.problem().startsWith(QStringLiteral("记录文件无法创建：文件夹")),
-             qPrintable(store.problem()));
-    QVERIFY(!store.problem().contains(QLatin1Char('\n')));
+    QCOMPARE(store.state(), RecordsStore::State::Ready);
+    QCOMPARE(store.droppedRecords(), 1);
+    QVERIFY2(store.lastWriteFailure().startsWith(QStringLiteral("记录文件无法创建：文件夹")),
+             qPrintable(store.lastWriteFailure()));
+    QVERIFY(!store.lastWriteFailure().contains(QLatin1Char('\n')));
     QCOMPARE(store.addRun(TrainingRun{kNoon, 1, 10, 10, "37", "37", 2, true}), false);
+    QCOMPARE(store.droppedRecords(), 2);
     QCOMPARE(store.setWeightedDraw(true), false);
+    QCOMPARE(store.droppedRecords(), 2);  // a setting is no record
     QCOMPARE(store.weightedDraw(), true); // for this session still
     QVERIFY(!QFileInfo::exists(store.filePath()));
 }
 
-void TestRecordsStore::fileHeldByAnotherProgramDropsThatRecordOnly()
-{
-    QTemporaryDir dir;
-    RecordsStore store(dir.path());
-    QVERIFY(store.addCodeReveal(QStringLiteral("37"), 1000, kNoon));
+namespace {
+
+// Keeps one fault in place for as long as it lives, or until lift().
+class FaultInPlace {
+public:
+    FaultInPlace(Fault fault, const QString& path, ScratchMount* disk)
+        : m_fault(fault)
+        , m_path(path)
+        , m_disk(disk)
     {
-        SqliteConnection other(store.filePath(), {});
-        QVERIFY(other.open() == SqliteConnection::Opening::Opened);
-        QSqlQuery hold(other.database());
-        QVERIFY(hold.exec("begin exclusive"));
-        QCOMPARE(store.addCodeReveal(QStringLiteral("38"), 1000, kNoon), false);
-        QCOMPARE(store.state(), RecordsStore::State::Ready);
-        // Reading goes on beside the other program's write.
-        QCOMPARE(store.codeTimings().size(), 1);
-        QVERIFY(hold.exec("rollback"));
     }
-    QVERIFY(store.addCodeReveal(QStringLiteral("39"), 1000, kNoon));
-    QCOMPARE(sqlValue(store.filePath(), "select group_concat(code) from code_reveal").toString(),
-             QStringLiteral("37,39"));
+
+    bool apply()
+    {
+        switch (m_fault) {
+        case Fault::Constraint:
+            // As a rule of another program's would refuse one record.
+            runSql(m_path, {"create trigger refuse before insert on code_reveal"
+                            " when new.code = 'x' begin select raise(abort, 'refused'); end"});
+            return true;
+        case Fault::Busy:
+            m_holder = std::make_unique<SqliteConnection>(m_path, SqliteConnection::Settings{});
+            return m_holder->open() == SqliteConnection::Opening::Opened &&
+                   QSqlQuery(m_holder->database()).exec("begin exclusive");
+        case Fault::ReadOnlyFile:
+            return m_disk->makeReadOnly();
+        case Fault::FullDisk:
+            return fillDisk(QFileInfo(m_path).dir().filePath("filler"));
+        }
+        return false;
+    }
+
+    // Whether the fault goes away while the program runs, so that the next record goes in.
+    bool lift()
+    {
+        switch (m_fault) {
+        case Fault::Constraint:
+            return true;
+        case Fault::Busy:
+            m_holder.reset();
+            return true;
+        case Fault::ReadOnlyFile:
+            return false;
+        case Fault::FullDisk:
+            return QFile::remove(QFileInfo(m_path).dir().filePath("filler"));
+        }
+        return false;
+    }
+
+private:
+    Fault m_fault;
+    QString m_path;
+    ScratchMount* m_disk;
+    std::unique_ptr<SqliteConnection> m_holder;
+};
+
+} // namespace
+
+void TestRecordsStore::failedWriteDropsThatRecordOnly_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("a constraint refuses it") << Fault::Constraint << "refused";
+    QTest::addRow("another program holds the write lock") << Fault::Busy << "另一个程序";
+    QTest::addRow("read-only file") << Fault::ReadOnlyFile << "不能写入";
+    QTest::addRow("full disk") << Fault::FullDisk << "磁盘已满";
+}
+
+// A record that cannot be written is dropped and counted, what the file holds is still read,
+// and the next record goes in as soon as it can.
+void TestRecordsStore::failedWriteDropsThatRecordOnly()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    std::unique_ptr<ScratchMount> disk;
+    if (fault == Fault::ReadOnlyFile || fault == Fault::FullDisk) {
+        disk = std::make_unique<ScratchMount>(dir.path(), "256k");
+        if (!disk->mounted())
+            QSKIP("a small file system could not be mounted here (needs root and mount rights)");
+    }
+    const QString path = QDir(dir.path()).filePath(RecordsStore::fileName());
+    {
+        RecordsStore earlier(dir.path());
+        QVERIFY(earlier.addCodeReveal(QStringLiteral("37"), 1000, kNoon));
+        QVERIFY(earlier.addCodeReveal(QStringLiteral("37"), 1200, kNoon));
+        QVERIFY(earlier.addRun(TrainingRun{kNoon, 2, 30, 12, "3707", "3707", 4, true}));
+    }
+    FaultInPlace inPlace(fault, path, disk.get());
+    QVERIFY(inPlace.apply());
+
+    RecordsStore store(dir.path());
+    QCOMPARE(store.codeTimings().size(), 1);
+    QCOMPARE(store.addCodeReveal(QStringLiteral("x"), 900, kNoon), false);
+    QCOMPARE(store.state(), RecordsStore::State::Ready);
+    QCOMPARE(store.droppedRecords(), 1);
+    QVERIFY2(store.lastWriteFailure().contains(reason), qPrintable(store.lastWriteFailure()));
+    QVERIFY(!store.lastWriteFailure().contains(QLatin1Char('\n')));
+    const QList<CodeTiming> timings = store.codeTimings();
+    QCOMPARE(timings.size(), 1);
+    QCOMPARE(timings.first().lastMilliseconds, (QList<qint64>{1000, 1200}));
+    QCOMPARE(store.runsNewestFirst().size(), 1);
+
+    if (!inPlace.lift())
+        return;
+    QVERIFY(store.addCodeReveal(QStringLiteral("38"), 800, kNoon));
+    QCOMPARE(store.droppedRecords(), 1);
+    QCOMPARE(store.codeTimings().size(), 2);
+    QCOMPARE(integrityOf(path), QStringLiteral("ok"));
 }
 
 void TestRecordsStore::damagedFileIsNeverWritten_data()
@@ -222,6 +379,8 @@ void TestRecordsStore::damagedFileIsNeverWritten_data()
     QTest::addRow("not a database") << 0;
     QTest::addRow("overwritten pages") << 1;
     QTest::addRow("tables of another program") << 2;
+    QTest::addRow("the first layout, which never shipped") << 3;
+    QTest::addRow("the first layout before versions were kept") << 4;
 }
 
 void TestRecordsStore::damagedFileIsNeverWritten()
@@ -233,8 +392,10 @@ void TestRecordsStore::damagedFileIsNeverWritten()
         writeBytes(path, QByteArray("这不是数据库\n").repeated(500));
     else if (damage == 1)
         writeFileWithBrokenPages(dir.path());
-    else
+    else if (damage == 2)
         runSql(path, {"create table customers (name text)", "insert into customers values ('x')"});
+    else
+        writeFirstLayout(path, damage == 3 ? 1 : 0);
     const QByteArray before = contents(path);
 
     {
@@ -288,61 +449,122 @@ void TestRecordsStore::startNewNeverOverwritesAnEarlierCopy()
     QCOMPARE(contents(store.setAsidePath()), QByteArray("garbage, not a database at all"));
 }
 
-void TestRecordsStore::firstLayoutIsMigratedWithItsRows_data()
+void TestRecordsStore::damagedRollbackFileKeepsEveryByte_data()
 {
-    QTest::addColumn<int>("version");
-    QTest::addRow("version 1") << 1;
-    QTest::addRow("written before versions were kept") << 0;
+    QTest::addColumn<bool>("backup");
+    QTest::addRow("copied by VACUUM INTO") << false;
+    QTest::addRow("copied by .backup, then journal_mode = delete") << true;
 }
 
-void TestRecordsStore::firstLayoutIsMigratedWithItsRows()
+// A copy made by SQLite's own tools keeps its log in the file's rollback journal. When it is
+// damaged, reading and trying to write it leave it as it was: not even its log mode changes.
+void TestRecordsStore::damagedRollbackFileKeepsEveryByte()
 {
-    QFETCH(int, version);
+    QFETCH(bool, backup);
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(RecordsStore::fileName());
-    const qint64 at = kNoon.toSecsSinceEpoch();
-    runSql(path,
-           {"create table reveals (code text not null, ms integer not null,"
-            " at integer not null)",
-            "create table runs (at integer not null, codes integer, seconds integer,"
-            " question text, answer text, correct integer, passed integer)",
-            QStringLiteral("insert into reveals values ('07', 1500, %1)").arg(at),
-            QStringLiteral("insert into reveals values ('07', 2500, %1)").arg(at),
-            QStringLiteral("insert into reveals values ('7', 800, %1)").arg(at),
-            QStringLiteral("insert into runs values (%1, 2, 30, '3707', '3717', 3, 0)").arg(at),
-            QStringLiteral("pragma user_version = %1").arg(version)});
+    {
+        QTemporaryDir original;
+        RecordsStore store(original.path());
+        for (int i = 0; i < 2000; ++i)
+            store.addCodeReveal(QString::number(i % 100), i, kNoon);
+        const QString source = store.filePath();
+        QVERIFY(
+            runSqlite(source, backup ? ".backup '" + path + "'" : "vacuum into '" + path + "'"));
+        if (backup)
+            QVERIFY(runSqlite(path, "pragma journal_mode = delete"));
+    }
+    QCOMPARE(sqlValue(path, "pragma journal_mode").toString(), QStringLiteral("delete"));
+    QCOMPARE(sqlValue(path, "pragma user_version").toInt(), RecordsStore::kSchemaVersion);
+    // Pages past the first overwritten, the header left as it was.
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.size() > 16384);
+        file.seek(8192);
+        file.write(QByteArray(4096, '\xa5'));
+    }
+    const QByteArray before = contents(path);
 
     RecordsStore store(dir.path());
-    QList<CodeTiming> timings = store.codeTimings();
-    std::sort(timings.begin(), timings.end(),
-              [](const CodeTiming& a, const CodeTiming& b) { return a.code < b.code; });
-    QCOMPARE(timings.size(), 2);
-    QCOMPARE(timings[0].code, QStringLiteral("07"));
-    QCOMPARE(timings[0].lastMilliseconds, (QList<qint64>{1500, 2500}));
-    QCOMPARE(timings[1].code, QStringLiteral("7"));
-    const QList<RunSummary> runs = store.runsNewestFirst();
-    QCOMPARE(runs.size(), 1);
-    QCOMPARE(runs[0].when, kNoon);
-    QCOMPARE(runs[0].digitsCorrect, 3);
-    QCOMPARE(runs[0].secondsSpent, 30);
-    QCOMPARE(sqlValue(path, "pragma user_version").toInt(), RecordsStore::kSchemaVersion);
-    QVERIFY(tableDeclaration(path, "reveals").isEmpty());
-    QVERIFY(store.addCodeReveal(QStringLiteral("07"), 900, kNoon));
-    QCOMPARE(sqlValue(path, "select count(*) from code_reveal").toInt(), 4);
+    store.codeTimings();
+    store.runsNewestFirst();
+    store.weightedDraw();
+    store.addCodeReveal(QStringLiteral("37"), 1000, kNoon);
+    store.addRun(TrainingRun{kNoon, 1, 10, 10, "37", "37", 2, true});
+    store.setWeightedDraw(true);
+    QCOMPARE(store.state(), RecordsStore::State::Damaged);
+    QCOMPARE(contents(path), before);
+    QVERIFY(!QFileInfo::exists(path + "-wal"));
 }
 
-void TestRecordsStore::laterVersionIsNotWritten()
+void TestRecordsStore::everyKnownLayoutIsBroughtUpToDate_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<int>("earlierReveals");
+    QTest::addRow("an empty file") << QStringList{} << 0;
+    QTest::addRow("a database without tables")
+        << QStringList{"pragma page_size = 4096", "vacuum"} << 0;
+    QTest::addRow("version 2")
+        << QStringList{"create table code_reveal (id integer primary key, code text not null,"
+                       " ms integer not null, at integer not null)",
+                       "create index code_reveal_by_code on code_reveal (code, id, ms)",
+                       "create table code_summary (code text primary key,"
+                       " reveals integer not null) without rowid",
+                       "create trigger code_reveal_counted after insert on code_reveal begin"
+                       " insert into code_summary (code, reveals) values (new.code, 1)"
+                       " on conflict (code) do update set reveals = reveals + 1; end",
+                       "create table word_reveal (id integer primary key, word text not null,"
+                       " code text not null, ms integer not null, at integer not null)",
+                       "create table run (id integer primary key, at integer not null,"
+                       " codes integer not null, seconds_allowed integer not null,"
+                       " seconds_spent integer not null, question text not null,"
+                       " answer text not null, digits_correct integer not null,"
+                       " passed integer not null)",
+                       "create table setting (name text primary key, value text not null)",
+                       "insert into code_reveal (code, ms, at) values ('07', 1500, 0)",
+                       "pragma user_version = 2"}
+        << 1;
+}
+
+// Each version the program has shipped is taken to the current one by the steps from it, with
+// every record it holds kept.
+void TestRecordsStore::everyKnownLayoutIsBroughtUpToDate()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(int, earlierReveals);
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(RecordsStore::fileName());
+    writeBytes(path, {});
+    if (!statements.isEmpty())
+        runSql(path, statements);
+    RecordsStore store(dir.path());
+    QVERIFY(store.addCodeReveal(QStringLiteral("37"), 1000, kNoon));
+    QVERIFY(store.addRun(TrainingRun{kNoon, 1, 10, 10, "37", "37", 2, true}));
+    QCOMPARE(store.state(), RecordsStore::State::Ready);
+    QCOMPARE(sqlValue(path, "pragma user_version").toInt(), RecordsStore::kSchemaVersion);
+    QCOMPARE(sqlValue(path, "select count(*) from code_reveal").toInt(), earlierReveals + 1);
+    QCOMPARE(store.codeTimings().size(), earlierReveals + 1);
+    QCOMPARE(integrityOf(path), QStringLiteral("ok"));
+}
+
+void TestRecordsStore::laterVersionIsReadButNotWritten()
 {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(RecordsStore::fileName());
-    runSql(path, {"create table code_reveal (id integer primary key, code text, ms integer,"
-                  " at integer, hand text)",
-                  "pragma user_version = 9"});
+    {
+        RecordsStore earlier(dir.path());
+        QVERIFY(earlier.addCodeReveal(QStringLiteral("37"), 1000, kNoon));
+    }
+    runSql(path, {"alter table code_reveal add column hand text", "pragma user_version = 9"});
     const QByteArray before = contents(path);
     RecordsStore store(dir.path());
+    QCOMPARE(store.codeTimings().size(), 1);
     QCOMPARE(store.addCodeReveal(QStringLiteral("37"), 1000, kNoon), false);
-    QCOMPARE(store.state(), RecordsStore::State::Unavailable);
+    QCOMPARE(store.clearRecords(), false);
+    QCOMPARE(store.state(), RecordsStore::State::Later);
     QVERIFY2(store.problem().contains(QStringLiteral("更新版本")), qPrintable(store.problem()));
+    QCOMPARE(store.codeTimings().size(), 1);
     QCOMPARE(contents(path), before);
 }
 
@@ -387,6 +609,40 @@ void TestRecordsStore::oneConnectionAtATimeAndNoneLeft()
         QCOMPARE(QSqlDatabase::connectionNames().size(), 1);
     }
     QVERIFY(QSqlDatabase::connectionNames().isEmpty());
+}
+
+void TestRecordsStore::lastFiveWordTimesPerCode_data()
+{
+    lastFiveTimesPerCode_data();
+}
+
+// The other direction of the drill, by the code of the word drawn: words of one code count
+// together, and the code reveals stay apart.
+void TestRecordsStore::lastFiveWordTimesPerCode()
+{
+    QFETCH(QList<qint64>, times);
+    QFETCH(QList<qint64>, lastFive);
+    QTemporaryDir dir;
+    RecordsStore store(dir.path());
+    QVERIFY(store.wordTimingsByCode().isEmpty());
+    QVERIFY(!QFileInfo::exists(store.filePath()));
+    for (int i = 0; i < times.size(); ++i) {
+        store.addWordReveal(i % 2 == 0 ? QStringLiteral("令旗") : QStringLiteral("锄头"),
+                            QStringLiteral("07"), times[i], kNoon);
+        store.addWordReveal(QStringLiteral("拐杖"), QStringLiteral("7"), 99999, kNoon);
+        store.addCodeReveal(QStringLiteral("07"), 11111, kNoon);
+    }
+    const QList<CodeTiming> timings = store.wordTimingsByCode();
+    QCOMPARE(timings.size(), 2);
+    for (const CodeTiming& timing : timings) {
+        QCOMPARE(timing.reveals, times.size());
+        if (timing.code == QLatin1String("07"))
+            QCOMPARE(timing.lastMilliseconds, lastFive);
+        else
+            QCOMPARE(timing.lastMilliseconds,
+                     QList<qint64>(std::min<qsizetype>(times.size(), 5), 99999));
+    }
+    QCOMPARE(store.wordReveals(), 2 * times.size());
 }
 
 QTEST_GUILESS_MAIN(TestRecordsStore)

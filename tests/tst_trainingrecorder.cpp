@@ -16,6 +16,8 @@ private slots:
     void firstRevealOfADrawOnly();
     void drawNeverRevealedLeavesNoRecord();
     void wordSide();
+    void longWaitIsNoReactionTime_data();
+    void longWaitIsNoReactionTime();
     void runIsScored_data();
     void runIsScored();
     void drawIsTodaysUnlessAskedOtherwise();
@@ -88,6 +90,58 @@ void TestTrainingRecorder::wordSide()
                  .toString(),
              QStringLiteral("雨衣 11 2500"));
     QVERIFY(m_store->codeTimings().isEmpty());
+    // The weighted draw of codes goes by the code reveals alone.
+    QVERIFY(m_recorder->recentTimes().isEmpty());
+}
+
+void TestTrainingRecorder::longWaitIsNoReactionTime_data()
+{
+    QTest::addColumn<bool>("wordSide");
+    QTest::addColumn<qint64>("wait");
+    QTest::addColumn<bool>("recorded");
+    for (const bool wordSide : {false, true}) {
+        const char* side = wordSide ? "word" : "code";
+        QTest::addRow("%s, 1.4 s", side) << wordSide << qint64(1400) << true;
+        QTest::addRow("%s, a minute to the millisecond", side) << wordSide << qint64(60000) << true;
+        QTest::addRow("%s, just over a minute", side) << wordSide << qint64(60001) << false;
+        QTest::addRow("%s, a coffee break", side) << wordSide << qint64(15 * 60000) << false;
+    }
+}
+
+// A draw left waiting (the toolbar's draw on the way elsewhere, a break) is no reaction time: it
+// is not recorded, and the weighted draw does not take it either.
+void TestTrainingRecorder::longWaitIsNoReactionTime()
+{
+    QFETCH(bool, wordSide);
+    QFETCH(qint64, wait);
+    QFETCH(bool, recorded);
+    QCOMPARE(isReactionTime(wait), recorded);
+    if (wordSide)
+        m_recorder->wordDrawn("雨衣", "11");
+    else
+        m_recorder->codeDrawn("11");
+    m_now += wait;
+    if (wordSide)
+        m_recorder->wordRevealed();
+    else
+        m_recorder->codeRevealed();
+    // Only the first reveal of a draw counts, even when that one was not recorded.
+    m_now += 1000;
+    if (wordSide)
+        m_recorder->wordRevealed();
+    else
+        m_recorder->codeRevealed();
+    const char* table = wordSide ? "word_reveal" : "code_reveal";
+    const QString path = m_store->filePath();
+    const int rows =
+        QFileInfo::exists(path)
+            ? sqlValue(path, QStringLiteral("select count(*) from %1").arg(table)).toInt()
+            : 0;
+    QCOMPARE(rows, recorded ? 1 : 0);
+    if (recorded)
+        QCOMPARE(sqlValue(path, QStringLiteral("select ms from %1").arg(table)).toLongLong(), wait);
+    QCOMPARE(m_recorder->recentTimes().value("11"),
+             !wordSide && recorded ? QList<qint64>{wait} : QList<qint64>{});
 }
 
 void TestTrainingRecorder::runIsScored_data()
@@ -97,8 +151,10 @@ void TestTrainingRecorder::runIsScored_data()
     QTest::addColumn<int>("correct");
     QTest::addRow("right") << "3707"
                            << "3707" << 4;
-    QTest::addRow("one wrong, line broken") << "3707"
-                                            << "37\n17" << 3;
+    QTest::addRow("one wrong") << "3707"
+                               << "3717" << 3;
+    QTest::addRow("a line break takes a digit's place") << "3707"
+                                                        << "37\n07" << 2;
     QTest::addRow("nothing typed") << "3707"
                                    << "" << 0;
 }
@@ -111,10 +167,13 @@ void TestTrainingRecorder::runIsScored()
     TrainingRun run;
     run.codes = 2;
     run.secondsAllowed = 30;
-    run.secondsSpent = 25;
     run.question = question;
     run.answer = answer;
     run.passed = question == answer;
+    m_recorder->questionShown();
+    m_now += 25000;
+    m_recorder->recallStarted();
+    m_now += 30000;
     m_recorder->runScored(run);
     const QList<RunSummary> runs = m_store->runsNewestFirst();
     QCOMPARE(runs.size(), 1);
@@ -183,7 +242,8 @@ void TestTrainingRecorder::unwritableFolderNeverStopsADrill()
     m_now += 900;
     recorder.codeRevealed();
     recorder.runScored(TrainingRun{{}, 1, 10, 10, "37", "37", 0, true});
-    QCOMPARE(store.state(), RecordsStore::State::Unavailable);
+    QCOMPARE(store.state(), RecordsStore::State::Ready);
+    QCOMPARE(store.droppedRecords(), 2);
     // The session's own times still steer the draw.
     QCOMPARE(recorder.recentTimes().value("37"), QList<qint64>{900});
     QVERIFY(!recorder.drawCode().isEmpty());

@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 #include "common/Random.h"
 #include "common/TickTimer.h"
+#include "pages/TrainingRecorder.h"
 #include "store/RecordsStore.h"
 
 #include <QAbstractItemModel>
@@ -28,6 +29,9 @@ private slots:
     void wordRevealIsRecorded();
     void scoredRunIsRecordedAndItsWrongDigitsMarked();
     void replacedRunIsNotRecorded();
+    void emptyRunIsRecordedAndRecordingGoesOn();
+    void memorizingTimeIsTheTimeUntilTheRecall_data();
+    void memorizingTimeIsTheTimeUntilTheRecall();
     void drillsGoOnWhenRecordsCannotBeWritten();
 
 private:
@@ -38,6 +42,8 @@ private:
     QAbstractItemModel* statisticsModel(const char* view) const;
 
     std::unique_ptr<WindowFixture> f;
+    // The recorder's clock, moved a second at each tick the test gives.
+    qint64 m_now = 0;
 };
 
 void TestTrainingRecords::init()
@@ -45,6 +51,8 @@ void TestTrainingRecords::init()
     f = std::make_unique<WindowFixture>();
     // Ticks are the test's to give.
     f->window().Timer1->setInterval(24 * 3600 * 1000);
+    m_now = 0;
+    f->window().findChild<TrainingRecorder*>()->setClock([this] { return m_now; });
     Randomize(20261213);
 }
 
@@ -65,8 +73,10 @@ QVariant TestTrainingRecords::recorded(const QString& statement) const
 
 void TestTrainingRecords::tick(int times)
 {
-    for (int i = 0; i < times; ++i)
+    for (int i = 0; i < times; ++i) {
+        m_now += 1000;
         f->window().Timer1Timer(nullptr);
+    }
 }
 
 void TestTrainingRecords::showStatistics()
@@ -126,19 +136,22 @@ void TestTrainingRecords::scoredRunIsRecordedAndItsWrongDigitsMarked()
     f->click(Control::kAsk);
     const QString question = f->window().QuestionText;
     tick(2);
-    // Every second digit wrong, and one blank that holds no place.
+    // Every second digit wrong, and a blank typed for the third digit, which is wrong in its
+    // place.
     QString answer = question;
     for (int i = 1; i < answer.size(); i += 2)
         answer[i] = answer[i] == '0' ? '1' : '0';
-    f->type(Control::kAnswer, answer.left(2) + " " + answer.mid(2));
+    answer[2] = ' ';
+    f->type(Control::kAnswer, answer);
     tick(2);
     QCOMPARE(f->boxes().texts(), QStringList{"你没有记住这些数字，要加强训练哟！"});
 
     auto* memo = f->control<QPlainTextEdit>(Control::kAnswer);
-    QCOMPARE(memo->toPlainText(), answer.left(2) + " " + answer.mid(2) + "\n" + question);
-    const int wrong = question.size() / 2;
+    QCOMPARE(memo->toPlainText(), answer + "\n" + question);
+    const int wrong = question.size() / 2 + 1;
     QCOMPARE(memo->extraSelections().size(), wrong);
-    QCOMPARE(memo->extraSelections().first().cursor.selectedText(), answer.mid(1, 1));
+    QCOMPARE(memo->extraSelections().at(0).cursor.selectedText(), answer.mid(1, 1));
+    QCOMPARE(memo->extraSelections().at(1).cursor.selectedText(), QString(" "));
     QCOMPARE(recorded("select codes || ' ' || seconds_allowed || ' ' || seconds_spent || ' ' ||"
                       " digits_correct || ' ' || passed from run")
                  .toString(),
@@ -162,6 +175,67 @@ void TestTrainingRecords::replacedRunIsNotRecorded()
     tick();
     f->click(Control::kAsk);
     QVERIFY(!QFile::exists(recordsFile()));
+}
+
+// A run of no codes is the empty run it was: recorded, shown, and the records go on after it.
+void TestTrainingRecords::emptyRunIsRecordedAndRecordingGoesOn()
+{
+    f->click(Control::kTrainingPage);
+    f->type(Control::kCodeCount, "0");
+    f->type(Control::kSecondsAllowed, "1");
+    f->click(Control::kAsk);
+    tick(2);
+    QCOMPARE(f->boxes().texts(), QStringList{"你的记忆力真超牛！"});
+    QCOMPARE(recorded("select codes || '/' || question || '/' || answer || '/' || passed"
+                      " from run")
+                 .toString(),
+             QString("0///1"));
+
+    f->enterRow({"11", "雨衣", "", "", "", ""});
+    f->click(Control::kDrillPage);
+    f->click(Control::kRevealWords);
+    showStatistics();
+    QCOMPARE(recorded("select count(*) from code_reveal").toInt(), 1);
+    QCOMPARE(statisticsModel("RunTable")->rowCount(), 1);
+    QCOMPARE(
+        f->control<QLabel>("RecordsStatus")->text(),
+        QString(
+            "记录保存在 records.db：看数字查看答案 1 次，看记法查看答案 0 次，限时训练 1 次。"));
+}
+
+void TestTrainingRecords::memorizingTimeIsTheTimeUntilTheRecall_data()
+{
+    QTest::addColumn<int>("submitAfter");
+    QTest::addColumn<int>("secondsSpent");
+    QTest::addRow("the time allowed") << 0 << 6;
+    // "提交" while memorizing starts the count again from one.
+    QTest::addRow("提交 pressed after 4 seconds") << 4 << 9;
+}
+
+// The record holds the seconds from the question to the start of the recall, as the clock
+// measured them, whatever the page's count did.
+void TestTrainingRecords::memorizingTimeIsTheTimeUntilTheRecall()
+{
+    QFETCH(int, submitAfter);
+    QFETCH(int, secondsSpent);
+    f->click(Control::kTrainingPage);
+    f->type(Control::kCodeCount, "2");
+    f->type(Control::kSecondsAllowed, "6");
+    f->click(Control::kAsk);
+    auto* answer = f->control<QPlainTextEdit>(Control::kAnswer);
+    if (submitAfter > 0) {
+        tick(submitAfter);
+        f->click(Control::kSubmit);
+    }
+    int ticks = 0;
+    while (answer->isReadOnly() && ticks++ < 20)
+        tick();
+    QVERIFY(!answer->isReadOnly());
+    f->type(Control::kAnswer, f->window().QuestionText);
+    tick(6);
+    QCOMPARE(f->boxes().texts(), QStringList{"你的记忆力真超牛！"});
+    QCOMPARE(recorded("select seconds_allowed || ' ' || seconds_spent from run").toString(),
+             QString("6 %1").arg(secondsSpent));
 }
 
 // Records that cannot be kept change nothing of a drill and bring no box; the statistics page

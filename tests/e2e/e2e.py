@@ -24,6 +24,7 @@ from driver import (Failure, Program, children, click, describe_tree, expect, ex
                     wait_until, walk)
 
 MAKER_ADDRESS = "https://orvane.example"
+EMPTY_TABLE_HINT = "码表还是空的：先在“录入”页录入编码和记法，或用“导入…”读入码表文件。"
 ENTRY_BOXES = ["数字", "记法1", "记法2", "记法3", "记法4", "记法5"]
 DUPLICATE_NOTICE = "这个数字已经录入,只能修改"
 RIGHT_VERDICT = "你的记忆力真超牛！"
@@ -166,11 +167,17 @@ def add_through_accessibility(program, table, code, words):
 
 
 def drill_prompts(program):
-    """Label7 (the code) and Label11 (the word): the two labels of the drill page, left to right."""
-    labels = [c for c in children(program.page("drill")) if c.getRole() == pyatspi.ROLE_LABEL]
+    """Label7 (the code) and Label11 (the word): the two prompts of the drill page, left to right."""
+    labels = [c for c in children(program.page("drill"))
+              if c.getRole() == pyatspi.ROLE_LABEL and c.name != EMPTY_TABLE_HINT]
     expect_equal(len(labels), 2, "labels on the element drill page")
     return sorted(labels, key=lambda label: label.queryComponent().getExtents(
         pyatspi.DESKTOP_COORDS).x)
+
+
+def empty_table_hint_showing(program):
+    return any(is_showing(c) for c in children(program.page("drill"))
+               if c.getRole() == pyatspi.ROLE_LABEL and c.name == EMPTY_TABLE_HINT)
 
 
 def expect_page_shown(program, page):
@@ -244,6 +251,8 @@ class Scenario:
         code_label, word_label = drill_prompts(program)
         expect_equal((code_label.name, word_label.name), ("11", "雨衣"),
                      "the drill prompts at start")
+        wait_until("the drill page says what to do with an empty code table",
+                   lambda: empty_table_hint_showing(program))
         expect(not program.page_built("entry"),
                "the entry page is built before it is first shown")
 
@@ -294,15 +303,27 @@ class Scenario:
         print(f"    {len(self.table.rows) - 3} codes in {time.monotonic() - started:.1f} s")
         expect_equal(grid_row_count(program), len(self.table.rows), "grid rows after the entries")
 
-        step("10. the link hands the maker's address to xdg-open once per click")
-        click(program.control("toolbar", "下载更多的免费软件", pyatspi.ROLE_LABEL))
+        step("10. the link hands the maker's address to xdg-open once per click, and once per"
+             " press of a screen reader")
+        link = program.control("toolbar", "下载更多的免费软件", pyatspi.ROLE_LINK)
+        click(link)
         wait_until("xdg-open is called", lambda: os.path.exists(self.opener_log))
         # A second, unwanted call would come at once; give it a moment to show up.
         time.sleep(1.0)
-        with open(self.opener_log) as log:
-            calls = log.read().splitlines()
-        expect_equal(calls, [MAKER_ADDRESS], "the calls of xdg-open after one click")
+
+        def calls():
+            with open(self.opener_log) as log:
+                return log.read().splitlines()
+
+        expect_equal(calls(), [MAKER_ADDRESS], "the calls of xdg-open after one click")
+        press(link)
+        wait_until("a screen reader's press of the link calls xdg-open",
+                   lambda: calls() == [MAKER_ADDRESS] * 2, seen=calls)
         program.expect_no_notice()
+
+        step("   the drill page no longer says the code table is empty")
+        program.show_page("drill")
+        expect(not empty_table_hint_showing(program), "the empty table's hint after the entries")
 
         step("5. quit")
         self.close(program)

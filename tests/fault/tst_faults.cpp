@@ -1,7 +1,11 @@
+#include "ScratchMount.h"
 #include "WindowFixture.h"
 #include "app/Application.h"
+#include "common/FileChooser.h"
 #include "common/TrimText.h"
+#include "pages/CodeTableFile.h"
 #include "store/AdoQuery.h"
+#include "store/CodeTable.h"
 #include "store/SqliteConnection.h"
 
 #include <QDir>
@@ -9,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -23,6 +26,7 @@ class TestFaults : public QObject {
 
 private slots:
     void diskFullRefusesTheWriteAndGoesOn();
+    void exportOntoAFullDiskKeepsTheEarlierFile();
     void readOnlyFileIsReadButNotWritten();
     void damagedFileIsNeverWritten_data();
     void damagedFileIsNeverWritten();
@@ -39,36 +43,6 @@ QByteArray contentsOf(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
-
-// A small file system of its own, so that it can fill up or turn read-only; root only.
-class ScratchMount {
-public:
-    explicit ScratchMount(const QString& folder, const QString& size)
-        : m_folder(folder)
-    {
-        m_mounted =
-            geteuid() == 0 && run("mount", {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", folder});
-    }
-    ~ScratchMount()
-    {
-        if (m_mounted)
-            run("umount", {"-l", m_folder});
-    }
-    bool mounted() const { return m_mounted; }
-    bool makeReadOnly() { return run("mount", {"-o", "remount,ro", m_folder}); }
-
-private:
-    QString m_folder;
-    bool m_mounted = false;
-};
 
 } // namespace
 
@@ -113,6 +87,54 @@ void TestFaults::diskFullRefusesTheWriteAndGoesOn()
     QVERIFY(f.boxes().boxes().isEmpty());
     QCOMPARE(rowsInFile(f.databasePath()).size(), stored.size() + 1);
     QDir::setCurrent(QDir::tempPath());
+}
+
+// An export onto a full disk: the earlier export stays byte for byte, and the box says so.
+void TestFaults::exportOntoAFullDiskKeepsTheEarlierFile()
+{
+    QTemporaryDir mountPoint;
+    ScratchMount disk(mountPoint.path(), "64k");
+    if (!disk.mounted())
+        QSKIP("a small file system could not be mounted here (needs root and mount rights), "
+              "so a full disk cannot be made");
+    QTemporaryDir data;
+    QList<QStringList> rows;
+    for (int i = 0; i < 110; ++i)
+        rows.append({QString::number(i), "雨衣", "衣衫", "婴儿", "", ""});
+    writeCodeTable(CodeTable::filePath(data.path()), rows);
+    WindowFixture f(data.path());
+
+    const QString target = mountPoint.filePath("export.csv");
+    const QByteArray earlier = codeTableCsv(rows.mid(0, 10));
+    {
+        QFile out(target);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(earlier), earlier.size());
+    }
+    QFile filler(mountPoint.filePath("filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(1024, 'x');
+    while (filler.write(block) == block.size())
+        ;
+    filler.close();
+
+    setFileChooserInterceptor([&](const FileRequest&) { return target; });
+    f.click("ExportButton");
+    QCOMPARE(f.boxes().boxes().size(), 1);
+    const QString text = f.boxes().texts().first();
+    QVERIFY2(text.contains("磁盘已满") && text.contains("原有的文件没有改动"), qPrintable(text));
+    QCOMPARE(contentsOf(target), earlier);
+    QCOMPARE(QDir(mountPoint.path()).entryList(QDir::Files), (QStringList{"export.csv", "filler"}));
+
+    // With room again, the same export goes through.
+    QVERIFY(filler.remove());
+    f.boxes().clear();
+    f.click("ExportButton");
+    setFileChooserInterceptor({});
+    QCOMPARE(f.boxes().boxes().size(), 1);
+    QVERIFY2(f.boxes().texts().first().contains("已把 110 行码表导出"),
+             qPrintable(f.boxes().texts().first()));
+    QCOMPARE(contentsOf(target), codeTableCsv(rows));
 }
 
 void TestFaults::readOnlyFileIsReadButNotWritten()

@@ -3,6 +3,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -10,11 +11,13 @@
 
 namespace {
 
-// Whatever the bytes, the reader gives good rows of the 110 codes with five words each, bad lines
-// in order, and a refusal exactly when there is no good row.
-void checkReader(const QByteArray& bytes)
+// Whatever the bytes and the encoding, the reader gives good rows of the 110 codes with five words
+// each, none on a line with bytes that are not the encoding's and none with an unpaired surrogate,
+// bad lines in order, and a refusal exactly when there is no good row. A slow reading fails too:
+// scripts/fuzz gives each input up to the size limit a time limit.
+void checkReader(const QByteArray& bytes, const QString& encoding)
 {
-    const CodeTableFile file = readCodeTableBytes(bytes);
+    const CodeTableFile file = readCodeTableBytes(bytes, encoding);
     if (!file.refusal.isEmpty()) {
         if (!file.rows.isEmpty() || !file.badLines.isEmpty())
             failProperty("a refused file has rows or bad lines");
@@ -29,6 +32,28 @@ void checkReader(const QByteArray& bytes)
         }
         if (row.words.size() != 5 || row.line < 1)
             failProperty("a good row has no five words or no line");
+        for (const QString& word : row.words) {
+            for (qsizetype i = 0; i < word.size(); ++i) {
+                const bool pair = i + 1 < word.size() && word.at(i).isHighSurrogate() &&
+                                  word.at(i + 1).isLowSurrogate();
+                if (pair)
+                    ++i;
+                else if (word.at(i).isSurrogate())
+                    failProperty("a good row holds an unpaired surrogate");
+            }
+        }
+    }
+    const DecodedText decoded =
+        encoding.isEmpty() ? decodeDetected(bytes) : decodeStrictly(bytes, encoding);
+    if (decoded.encoding != file.encoding)
+        failProperty("the file's encoding is not the one it was decoded in");
+    if (file.undecodableLines > decoded.invalidLines.size() ||
+        (file.undecodableLines == 0) != decoded.invalidLines.isEmpty())
+        failProperty("lines with bytes that are not the encoding's are not all reported");
+    for (const CodeTableLine& row : file.rows) {
+        if (std::binary_search(decoded.invalidLines.cbegin(), decoded.invalidLines.cend(),
+                               row.line))
+            failProperty("a good row starts on a line with bytes that are not the encoding's");
     }
     int previous = 0;
     for (const BadLine& bad : file.badLines) {
@@ -101,13 +126,20 @@ void checkRoundTrip(FuzzedDataProvider& input)
 } // namespace
 
 // The first byte picks the property: even for any bytes as a file (a seed is "0" followed by the
-// file), odd for the round trip of rows made from the rest.
+// file: "0" reads it in the encoding found), odd for the round trip of rows made from the rest.
+// For a file, the next three bits choose its encoding: 1 to 4 one the user can choose ("2", "4",
+// "6" and "8" as the first byte), any other none.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0)
         return 0;
     if ((data[0] & 1) == 0) {
-        checkReader(QByteArray(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1)));
+        const QStringList encodings = textEncodings();
+        const qsizetype choice = (data[0] >> 1) & 7;
+        const QString encoding =
+            choice >= 1 && choice <= encodings.size() ? encodings.at(choice - 1) : QString();
+        checkReader(QByteArray(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1)),
+                    encoding);
         return 0;
     }
     FuzzedDataProvider input(data + 1, size - 1);
