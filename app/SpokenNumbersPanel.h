@@ -1,0 +1,63 @@
+#pragma once
+
+#include "speech/SpokenTrialSettings.h"
+#include "speech/TrialPlayer.h"
+#include "speech/TrialSound.h"
+
+#include <QStackedWidget>
+
+#include <memory>
+
+namespace Ui {
+class SpokenNumbersPanel;
+}
+
+// A spoken numbers trial as the trainee hears it: the choices (size, pace, language, recall
+// time), "开始" with "Ready", the beep and the digits, the count of digits read and "停止".
+// When every digit has been heard it hands the trial on for recall; the digits are never shown.
+class SpokenNumbersPanel : public QStackedWidget {
+    Q_OBJECT
+public:
+    struct Trial {
+        SpokenTrialSettings settings;
+        QString digits;
+    };
+
+    explicit SpokenNumbersPanel(QWidget* parent = nullptr);
+    ~SpokenNumbersPanel() override;
+
+    SpokenTrialSettings settings() const;
+    bool isListening() const;
+
+signals:
+    // Every digit was heard (or the trainee heard the saved WAV elsewhere): time to recall.
+    void trialHeard(const SpokenNumbersPanel::Trial& trial);
+    // The sound device took the first samples of a trial started by "开始".
+    void soundStarted();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void trialSizeChosen(int index);
+    void ownSizeChanged(int digits);
+    void startClicked();
+    void stopClicked();
+    void saveWavClicked();
+    void recallSavedClicked();
+    void showProgress(int digitsBegun);
+    void heardEveryDigit();
+    void soundFailed(const QString& reason);
+    // A new trial with the current choices, or null with the reason on the page.
+    std::shared_ptr<const TrialSound> composeTrial(const QString& digits);
+    void showSettings(const QString& hint);
+    void showSoundProblem(const QString& problem);
+
+    std::unique_ptr<Ui::SpokenNumbersPanel> m_ui;
+    TrialPlayer m_player;
+    Trial m_trial;
+    std::shared_ptr<const TrialSound> m_sound;
+    // A trial saved as WAV and not yet recalled.
+    bool m_savedTrialPending = false;
+    bool m_soundChecked = false;
+};
