@@ -103,15 +103,21 @@ void SpokenNumbersPanel::startClicked()
 {
     m_savedTrialPending = false;
     m_ui->recallSaved->setEnabled(false);
+    // The sound device opens while the clips are made (the first time for a language and
+    // pace), so that the trial is heard as soon as its sound exists.
+    const bool soundOpen = m_player.open();
     m_sound = composeTrial(drawSpokenDigits(settings().digits));
-    if (!m_sound)
+    if (!m_sound) {
+        m_player.stop();
         return;
-    if (!m_player.play(m_sound)) {
+    }
+    if (!soundOpen) {
         // The trial stays, so that it can be saved as WAV and heard elsewhere.
         showSoundProblem(m_player.problem());
         m_ui->hint->setText(QStringLiteral("这次的数字没有播放出来。"));
         return;
     }
+    m_player.supply(m_sound);
     showSoundProblem(QString());
     m_ui->hint->clear();
     m_ui->digitsRead->setText(digitsReadText(0, m_trial.settings.digits));

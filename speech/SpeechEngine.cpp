@@ -42,24 +42,35 @@ QString startEngine()
 }
 } // namespace
 
-SynthesisResult synthesiseSpeech(const char* voice, int wordsPerMinute, const QByteArray& text)
+QList<SynthesisResult> synthesiseSpeech(const char* voice, int wordsPerMinute,
+                                        const QList<QByteArray>& texts)
 {
     QMutexLocker locker(&engineLock());
-    SynthesisResult result;
-    result.error = startEngine();
-    if (!result.error.isEmpty())
-        return result;
-    if (espeak_SetVoiceByName(voice) != EE_OK) {
-        result.error = QStringLiteral("espeak-ng 没有“%1”的语音：请安装 espeak-ng-data。")
-                           .arg(QString::fromLatin1(voice));
-        return result;
-    }
+    QList<SynthesisResult> results;
+    SynthesisResult failure;
+    failure.error = startEngine();
+    if (failure.error.isEmpty() && espeak_SetVoiceByName(voice) != EE_OK)
+        failure.error = QStringLiteral("espeak-ng 没有“%1”的语音：请安装 espeak-ng-data。")
+                            .arg(QString::fromLatin1(voice));
+    if (!failure.error.isEmpty())
+        return {failure};
     espeak_SetParameter(espeakRATE, wordsPerMinute, 0);
-    collected = &result.samples;
-    const espeak_ERROR status = espeak_Synth(text.constData(), size_t(text.size()) + 1, 0,
-                                             POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
-    collected = nullptr;
-    if (status != EE_OK)
-        result.error = QStringLiteral("espeak-ng 无法合成“%1”。").arg(QString::fromUtf8(text));
-    return result;
+    for (const QByteArray& text : texts) {
+        SynthesisResult& result = results.emplace_back();
+        collected = &result.samples;
+        const espeak_ERROR status =
+            espeak_Synth(text.constData(), size_t(text.size()) + 1, 0, POS_CHARACTER, 0,
+                         espeakCHARS_UTF8, nullptr, nullptr);
+        collected = nullptr;
+        if (status != EE_OK) {
+            result.error = QStringLiteral("espeak-ng 无法合成“%1”。").arg(QString::fromUtf8(text));
+            break;
+        }
+    }
+    return results;
+}
+
+SynthesisResult synthesiseSpeech(const char* voice, int wordsPerMinute, const QByteArray& text)
+{
+    return synthesiseSpeech(voice, wordsPerMinute, QList<QByteArray>{text}).constFirst();
 }

@@ -19,3 +19,8 @@ struct SynthesisResult {
 // Speaks UTF-8 text with the named voice at the given rate (words per minute) and gives back the
 // whole sound, silence included. Starts the engine on first use.
 SynthesisResult synthesiseSpeech(const char* voice, int wordsPerMinute, const QByteArray& text);
+
+// Speaks several texts, each on its own, with the voice chosen once for all of them; the
+// results are in the texts' order, and stop at the first failure.
+QList<SynthesisResult> synthesiseSpeech(const char* voice, int wordsPerMinute,
+                                        const QList<QByteArray>& texts);

@@ -12,17 +12,14 @@ namespace {
 constexpr int UsualWordsPerMinute = 175;
 constexpr int AddedWordsPerMinutePerTenth = 15;
 
-// Synthesises one text and trims it; a text that comes out silent is an error too.
-QString synthesiseClip(SpeechLanguage language, int paceTenths, const QString& text,
-                       QList<qint16>* clip)
+// Trims a synthesised text; a text that comes out silent is an error too.
+QString trimmedClip(const SynthesisResult& result, const QByteArray& text, QList<qint16>* clip)
 {
-    const SynthesisResult result =
-        synthesiseSpeech(voiceNameOf(language), wordsPerMinuteFor(paceTenths), text.toUtf8());
     if (!result.error.isEmpty())
         return result.error;
     *clip = trimSilence(result.samples);
     if (clip->isEmpty())
-        return QStringLiteral("espeak-ng 读“%1”没有声音。").arg(text);
+        return QStringLiteral("espeak-ng 读“%1”没有声音。").arg(QString::fromUtf8(text));
     return QString();
 }
 
@@ -53,17 +50,23 @@ int wordsPerMinuteFor(int paceTenths)
 
 SpokenClipsResult synthesiseSpokenClips(SpeechLanguage language, int paceTenths)
 {
+    // The Arabic digits: espeak-ng reads them in each language's own words.
+    QList<QByteArray> texts;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        texts.append(QByteArray(1, digit));
+    texts.append(readyWordOf(language).toUtf8());
+    const QList<SynthesisResult> spoken =
+        synthesiseSpeech(voiceNameOf(language), wordsPerMinuteFor(paceTenths), texts);
+
     auto clips = std::make_shared<SpokenClips>();
     clips->language = language;
     clips->paceTenths = paceTenths;
     SpokenClipsResult result;
-    for (int digit = 0; digit < 10; ++digit) {
-        result.error = synthesiseClip(language, paceTenths, QString::number(digit),
-                                      &clips->digits[size_t(digit)]);
-        if (!result.error.isEmpty())
-            return result;
+    // The results stop at the first failure, which holds its reason.
+    for (qsizetype i = 0; i < spoken.size() && result.error.isEmpty(); ++i) {
+        QList<qint16>* clip = i < 10 ? &clips->digits[size_t(i)] : &clips->ready;
+        result.error = trimmedClip(spoken[i], texts[i], clip);
     }
-    result.error = synthesiseClip(language, paceTenths, readyWordOf(language), &clips->ready);
     if (!result.error.isEmpty())
         return result;
     clips->beep = beepTone();

@@ -9,9 +9,10 @@
 #include <QMediaDevices>
 
 namespace {
-// A quarter of a second in the sound server's buffer: enough that a busy moment of the program
-// does not starve the device, short enough that "停止" is heard at once.
-constexpr qsizetype BufferBytes = SpeechSampleRate / 4 * 2;
+// A second in the sound server's buffer: the sink pulls from this thread's event loop, and a
+// busy moment of the program (or of a loaded machine) must not starve the device, which would
+// shift every later digit. "停止" is still heard at once: stopping drops what is buffered.
+constexpr qsizetype BufferBytes = SpeechSampleRate * 2;
 
 QAudioFormat trialFormat()
 {
@@ -65,14 +66,28 @@ QString TrialPlayer::outputProblem()
 
 bool TrialPlayer::play(std::shared_ptr<const TrialSound> sound)
 {
+    if (!open())
+        return false;
+    supply(std::move(sound));
+    return true;
+}
+
+void TrialPlayer::supply(std::shared_ptr<const TrialSound> sound)
+{
+    m_sound = std::move(sound);
+    if (m_stream)
+        m_stream->setSound(m_sound);
+}
+
+bool TrialPlayer::open()
+{
     release();
     m_problem = outputProblem();
     if (!m_problem.isEmpty())
         return false;
-    m_sound = std::move(sound);
     m_digitsBegun = 0;
     m_anythingTaken = false;
-    m_stream = std::make_unique<TrialStream>(m_sound);
+    m_stream = std::make_unique<TrialStream>();
     m_stream->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     connect(m_stream.get(), &TrialStream::pulled, this, &TrialPlayer::onPulled);
     m_sink = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), trialFormat());
@@ -117,7 +132,7 @@ void TrialPlayer::onStateChanged(QAudio::State state)
     if (!m_sink)
         return;
     const QAudio::Error error = m_sink->error();
-    // The sound ends with a second of silence, longer than the sink's buffer: when the sink has
+    // The sound ends with silence longer than the sink's buffer: when the sink has
     // taken the last sample, every digit has been heard. The sink is let go after this signal,
     // not inside it.
     if (state == QAudio::IdleState && m_stream->atEnd()) {

@@ -26,6 +26,11 @@ public:
 
     // Starts playing. False, with problem() saying why, when the sound system refuses.
     bool play(std::shared_ptr<const TrialSound> sound);
+    // play() in two steps, so that the sound device opens while the sound is still being made:
+    // the sink first pulls one period (20 ms) after it opens, from the event loop, so the sound
+    // must be supplied before the event loop runs again.
+    bool open();
+    void supply(std::shared_ptr<const TrialSound> sound);
     // Stops at once; emits nothing.
     void stop();
     bool isPlaying() const { return m_sink != nullptr; }

@@ -6,10 +6,10 @@
 #include <cstring>
 
 namespace {
-// Silence between "Ready" and the beep, and after the last digit: the tail lets the sound
-// device play out the last digit before the stream ends.
+// Silence between "Ready" and the beep, and after the last digit: the tail, longer than the
+// player's buffer of one second, lets the device play out the last digit before the stream ends.
 constexpr qint64 GapAfterReady = SpeechSampleRate / 2;
-constexpr qint64 Tail = SpeechSampleRate;
+constexpr qint64 Tail = SpeechSampleRate * 3 / 2;
 
 QString clipTooLongError(int digit, qint64 clipSamples, int paceTenths)
 {

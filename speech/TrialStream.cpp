@@ -6,24 +6,32 @@ namespace {
 constexpr qint64 BytesPerSample = 2;
 }
 
-TrialStream::TrialStream(std::shared_ptr<const TrialSound> sound, QObject* parent)
+TrialStream::TrialStream(QObject* parent)
     : QIODevice(parent)
-    , m_sound(std::move(sound))
 {
+}
+
+void TrialStream::setSound(std::shared_ptr<const TrialSound> sound)
+{
+    m_sound = std::move(sound);
+    m_nextSample = 0;
 }
 
 qint64 TrialStream::bytesAvailable() const
 {
-    return (m_sound->sampleCount() - m_nextSample) * BytesPerSample + QIODevice::bytesAvailable();
+    const qint64 samplesLeft = m_sound ? m_sound->sampleCount() - m_nextSample : 0;
+    return samplesLeft * BytesPerSample + QIODevice::bytesAvailable();
 }
 
 bool TrialStream::atEnd() const
 {
-    return m_nextSample >= m_sound->sampleCount();
+    return m_sound && m_nextSample >= m_sound->sampleCount();
 }
 
 qint64 TrialStream::readData(char* data, qint64 maxSize)
 {
+    if (!m_sound)
+        return 0;
     const qint64 count = std::min(maxSize / BytesPerSample, m_sound->sampleCount() - m_nextSample);
     if (count <= 0)
         return 0;

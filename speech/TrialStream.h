@@ -12,7 +12,10 @@
 class TrialStream : public QIODevice {
     Q_OBJECT
 public:
-    explicit TrialStream(std::shared_ptr<const TrialSound> sound, QObject* parent = nullptr);
+    explicit TrialStream(QObject* parent = nullptr);
+
+    // The sound to give; until it is set, the stream holds nothing.
+    void setSound(std::shared_ptr<const TrialSound> sound);
 
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override;
