@@ -20,6 +20,11 @@ void TForm_main::buildStatisticsPage()
     layout->addWidget(m_statisticsPage);
 }
 
+void TForm_main::refreshStatisticsPage()
+{
+    m_statisticsPage->refresh();
+}
+
 // The words of a code for the page's tooltips, read without moving the shared current record,
 // which the entry page's grid shows.
 QStringList TForm_main::storedWordsForStatistics(const QString& code) const

@@ -80,12 +80,7 @@ void TForm_main::setUpComponents()
     prepareControls(ui->Panel1);
     setUpSkin();
     // Whichever way a page comes to the front, its controls are there.
-    connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
-        ensurePage(static_cast<Page>(page));
-        // The records may have grown since the page was last shown.
-        if (page == Statistics)
-            m_statisticsPage->refresh();
-    });
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TForm_main::pageShown);
     ensurePage(static_cast<Page>(ui->PageControl1->currentIndex()));
 }
 
@@ -200,23 +195,21 @@ QWidget* TForm_main::pageWidget(Page page) const
     return ui->PageControl1->widget(page);
 }
 
+// How each page is built when it is first needed, and what runs each time it comes to the front.
+// A new page is a new row here.
+const std::array<TForm_main::PageEntry, TForm_main::PageCount> TForm_main::kPages = {{
+    {&TForm_main::buildCodeEntryPage, nullptr},
+    {&TForm_main::buildElementDrillPage, nullptr},
+    {&TForm_main::buildRecallDrillPage, nullptr},
+    {&TForm_main::buildChainPage, nullptr},
+    // The records may have grown since the page was last shown.
+    {&TForm_main::buildStatisticsPage, &TForm_main::refreshStatisticsPage},
+    {&TForm_main::buildCompetitionPage, nullptr},
+}};
+
 bool TForm_main::pageBuilt(Page page) const
 {
-    switch (page) {
-    case CodeEntry:
-        return m_entryPage != nullptr;
-    case ElementDrill:
-        return m_drillPage != nullptr;
-    case RecallDrill:
-        return m_recallPage != nullptr;
-    case Chain:
-        return m_chainPage != nullptr;
-    case Statistics:
-        return m_statisticsPage != nullptr;
-    case PageCount:
-        break;
-    }
-    return false;
+    return page >= 0 && page < PageCount && m_builtPages.test(page);
 }
 
 void TForm_main::ensurePage(Page page)
@@ -226,25 +219,8 @@ void TForm_main::ensurePage(Page page)
     QWidget* sheet = pageWidget(page);
     // Controls made inside a page that is already on screen stay hidden until shown.
     const bool onScreen = sheet->isVisible();
-    switch (page) {
-    case CodeEntry:
-        buildCodeEntryPage();
-        break;
-    case ElementDrill:
-        buildElementDrillPage();
-        break;
-    case RecallDrill:
-        buildRecallDrillPage();
-        break;
-    case Chain:
-        buildChainPage();
-        break;
-    case Statistics:
-        buildStatisticsPage();
-        break;
-    case PageCount:
-        break;
-    }
+    m_builtPages.set(page);
+    (this->*kPages[page].build)();
     prepareControls(sheet);
     SkinData1->skinControlsOf(sheet);
     if (onScreen) {
@@ -253,6 +229,16 @@ void TForm_main::ensurePage(Page page)
                 control->show();
         }
     }
+}
+
+void TForm_main::pageShown(int index)
+{
+    if (index < 0 || index >= PageCount)
+        return;
+    const auto page = static_cast<Page>(index);
+    ensurePage(page);
+    if (kPages[page].shown)
+        (this->*kPages[page].shown)();
 }
 
 Ui::CodeEntryPage& TForm_main::entryPage()

@@ -3,11 +3,14 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
+#include <bitset>
 #include <memory>
 #include <optional>
 
 class AdoConnection;
 class AdoQuery;
+class CompetitionPage;
 class DataSource;
 class SingleLinePaste;
 class SingleLineValidator;
@@ -28,7 +31,7 @@ class RecallDrillPage;
 class ChainPage;
 } // namespace Ui
 
-// The program's one window: the toolbar, the page control with the four pages, and the
+// The program's one window: the toolbar, the page control with its pages, and the
 // components they share. Each page is a form of its own, built when it is first shown or first
 // reached by a handler, so that start-up builds only the page shown first.
 class TForm_main : public QWidget {
@@ -42,6 +45,7 @@ public:
         RecallDrill = 2,
         Chain = 3,
         Statistics = 4,
+        Competition = 5,
         PageCount
     };
 
@@ -103,6 +107,9 @@ public:
     void Button7Click(QObject* Sender); // "记忆法生成": the chain of the digit string
     void Button8Click(QObject* Sender); // "帮助", timed drill: the question's chain
 
+    // Timed recall drill page, beside the drill
+    void Button12Click(QObject* Sender); // "比赛项目": show the competition disciplines
+
     // The maker's web address that the link hands to the desktop.
     static const QString kMakerAddress;
 
@@ -116,6 +123,14 @@ private:
     void setUpLinks();
     void connectClick(QPushButton* button, void (TForm_main::*handler)(QObject*));
     void showPage(Page page);
+    void pageShown(int index);
+
+    // A row of the table of pages: how the page is built, and what runs each time it is shown.
+    struct PageEntry {
+        void (TForm_main::*build)();
+        void (TForm_main::*shown)();
+    };
+    static const std::array<PageEntry, PageCount> kPages;
 
     // The pages' forms, each built on first use.
     Ui::CodeEntryPage& entryPage();
@@ -127,6 +142,7 @@ private:
     void buildRecallDrillPage();
     void buildChainPage();
     void buildStatisticsPage();
+    void buildCompetitionPage();
     void prepareControls(QWidget* page);
     QWidget* pageWidget(Page page) const;
 
@@ -145,6 +161,7 @@ private:
     void markWrongDigits(const QString& answer);
 
     // Statistics page
+    void refreshStatisticsPage();
     QStringList storedWordsForStatistics(const QString& code) const;
 
     SingleLineValidator* m_singleLine;
@@ -155,6 +172,8 @@ private:
     std::unique_ptr<Ui::RecallDrillPage> m_recallPage;
     std::unique_ptr<Ui::ChainPage> m_chainPage;
     StatisticsPage* m_statisticsPage = nullptr;
+    CompetitionPage* m_competitionPage = nullptr;
+    std::bitset<PageCount> m_builtPages;
     // The training records beside the code table, and what the drills give them.
     RecordsStore* m_records;
     TrainingRecorder* m_recorder;

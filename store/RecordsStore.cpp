@@ -1,5 +1,6 @@
 #include "store/RecordsStore.h"
 
+#include "store/CompetitionAttempt.h"
 #include "store/SqlFailure.h"
 #include "store/SqliteConnection.h"
 
@@ -56,6 +57,19 @@ const char* const kSchema[] = {
     " answer text not null, digits_correct integer not null, passed integer not null)",
     "create table setting (name text primary key, value text not null)",
 };
+
+// Version 3 adds the attempts at the competition disciplines.
+const char* const kCompetitionSchema[] = {
+    "create table competition_attempt (id integer primary key, at integer not null,"
+    " discipline text not null, settings text not null, question text not null,"
+    " answer text not null, memorise_allowed integer not null, memorise_ms integer not null,"
+    " recall_allowed integer not null, recall_ms integer not null, score integer not null,"
+    " digits_correct integer not null, new_best integer not null)",
+    "create index competition_attempt_by_discipline on competition_attempt"
+    " (discipline, settings, id)",
+};
+
+constexpr int kVersionBeforeCompetition = 2;
 
 constexpr auto kWeightedDrawSetting = "weighted_draw";
 
@@ -166,7 +180,8 @@ bool RecordsStore::openFile(bool create)
         becomeUnavailable(text("记录文件来自更新版本的程序，不再写入。"));
         return true;
     }
-    if (version < kSchemaVersion && !firstLayout && !tables.isEmpty()) {
+    const bool knownVersion = firstLayout || version == kVersionBeforeCompetition;
+    if (version < kSchemaVersion && !knownVersion && !tables.isEmpty()) {
         query = QSqlQuery();
         becomeDamaged(text("记录文件里的表不是本程序的。"));
         reopenReadOnly();
@@ -180,7 +195,7 @@ bool RecordsStore::openFile(bool create)
         !query.exec(QStringLiteral("pragma synchronous = normal")))
         error = query.lastError();
     else if (version < kSchemaVersion)
-        error = prepareSchema(query, firstLayout);
+        error = prepareSchema(query, version, firstLayout);
     if (error.isValid()) {
         query = QSqlQuery();
         // Another program holding the file: the next record tries again from the start.
@@ -232,7 +247,7 @@ void RecordsStore::reopenReadOnly()
 
 // Makes the tables of a new file, or brings an older file's up to date, all or nothing. Returns
 // the failure, or no error.
-QSqlError RecordsStore::prepareSchema(QSqlQuery& query, bool firstLayout)
+QSqlError RecordsStore::prepareSchema(QSqlQuery& query, int version, bool firstLayout)
 {
     QSqlDatabase db = m_file->database();
     if (!db.transaction())
@@ -240,10 +255,12 @@ QSqlError RecordsStore::prepareSchema(QSqlQuery& query, bool firstLayout)
     bool done = true;
     if (firstLayout) {
         done = migrateFromFirstLayout(query);
-    } else {
+    } else if (version != kVersionBeforeCompetition) {
         for (const char* statement : kSchema)
             done = done && query.exec(QString::fromUtf8(statement));
     }
+    for (const char* statement : kCompetitionSchema)
+        done = done && query.exec(QString::fromUtf8(statement));
     done = done && query.exec(QStringLiteral("pragma user_version = %1").arg(kSchemaVersion));
     QSqlError error = query.lastError();
     if (done) {
@@ -396,6 +413,103 @@ bool RecordsStore::setWeightedDraw(bool on)
     return execOnce(QStringLiteral("insert or replace into setting (name, value) values (?, ?)"),
                     {QString::fromLatin1(kWeightedDrawSetting),
                      on ? QStringLiteral("1") : QStringLiteral("0")});
+}
+
+QString RecordsStore::setting(const QString& name)
+{
+    if (!openForReading())
+        return {};
+    QSqlQuery query(m_file->database());
+    query.prepare(QStringLiteral("select value from setting where name = ?"));
+    query.addBindValue(name);
+    return query.exec() && query.next() ? query.value(0).toString() : QString();
+}
+
+bool RecordsStore::setSetting(const QString& name, const QString& value)
+{
+    if (!openForWriting())
+        return false;
+    return execOnce(QStringLiteral("insert or replace into setting (name, value) values (?, ?)"),
+                    {name, value});
+}
+
+bool RecordsStore::addAttempt(const CompetitionAttempt& attempt)
+{
+    if (!openForWriting())
+        return false;
+    return execOnce(
+        QStringLiteral("insert into competition_attempt (at, discipline, settings, question,"
+                       " answer, memorise_allowed, memorise_ms, recall_allowed, recall_ms, score,"
+                       " digits_correct, new_best) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {attempt.when.toMSecsSinceEpoch(), attempt.discipline, attempt.settings, attempt.question,
+         attempt.answer, attempt.memoriseSecondsAllowed, attempt.memoriseMsUsed,
+         attempt.recallSecondsAllowed, attempt.recallMsUsed, attempt.score, attempt.digitsCorrect,
+         attempt.newBest ? 1 : 0});
+}
+
+// The best is the highest score; between perfect recalls of the same score, the one memorised
+// in less time; otherwise the earlier.
+std::optional<CompetitionAttempt> RecordsStore::bestAttempt(const QString& discipline,
+                                                            const QString& settings)
+{
+    const QList<CompetitionAttempt> best =
+        readAttempts(QStringLiteral("score desc, case when digits_correct = length(question)"
+                                    " then memorise_ms end asc nulls last, id asc"),
+                     discipline, settings, 1);
+    if (best.isEmpty())
+        return std::nullopt;
+    return best.constFirst();
+}
+
+QList<CompetitionAttempt> RecordsStore::attemptsNewestFirst(const QString& discipline,
+                                                            const QString& settings, int limit)
+{
+    return readAttempts(QStringLiteral("id desc"), discipline, settings, limit);
+}
+
+// `order` is one of the texts above, never a user's.
+QList<CompetitionAttempt> RecordsStore::readAttempts(const QString& order,
+                                                     const QString& discipline,
+                                                     const QString& settings, int limit)
+{
+    QList<CompetitionAttempt> attempts;
+    if (!openForReading())
+        return attempts;
+    QSqlError error;
+    {
+        QSqlQuery query(m_file->database());
+        query.setForwardOnly(true);
+        query.prepare(
+            QStringLiteral("select at, memorise_allowed, memorise_ms, recall_allowed, recall_ms,"
+                           " score, digits_correct, length(question), new_best"
+                           " from competition_attempt where discipline = ? and settings = ?"
+                           " order by %1 limit ?")
+                .arg(order));
+        query.addBindValue(discipline);
+        query.addBindValue(settings);
+        query.addBindValue(limit);
+        if (query.exec()) {
+            while (query.next()) {
+                CompetitionAttempt attempt;
+                attempt.when = QDateTime::fromMSecsSinceEpoch(query.value(0).toLongLong(), Qt::UTC);
+                attempt.discipline = discipline;
+                attempt.settings = settings;
+                attempt.memoriseSecondsAllowed = query.value(1).toInt();
+                attempt.memoriseMsUsed = query.value(2).toLongLong();
+                attempt.recallSecondsAllowed = query.value(3).toInt();
+                attempt.recallMsUsed = query.value(4).toLongLong();
+                attempt.score = query.value(5).toInt();
+                attempt.digitsCorrect = query.value(6).toInt();
+                attempt.digits = query.value(7).toInt();
+                attempt.newBest = query.value(8).toInt() != 0;
+                attempts.append(attempt);
+            }
+        }
+        error = query.lastError();
+    }
+    // Damage closes the connection, so the query has gone before.
+    readFailed(error);
+    return attempts;
 }
 
 QList<CodeTiming> RecordsStore::codeTimings()

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+struct CompetitionAttempt;
 class QSqlQuery;
 class SqliteConnection;
 
@@ -56,7 +57,7 @@ public:
         Damaged      // read as far as it goes, never written; startNew() puts it aside
     };
 
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
     // Short: a record that has to wait for another program longer than this is dropped rather
     // than hold up a drill.
     static constexpr int kBusyTimeoutMs = 250;
@@ -82,6 +83,17 @@ public:
     // Remembered in the file where it can be; for this session in any case.
     bool setWeightedDraw(bool on);
 
+    // A remembered choice of the pages, empty when none is kept; remembered where it can be.
+    QString setting(const QString& name);
+    bool setSetting(const QString& name, const QString& value);
+
+    // The competition disciplines' finished attempts. Those listed carry no question or answer.
+    bool addAttempt(const CompetitionAttempt& attempt);
+    std::optional<CompetitionAttempt> bestAttempt(const QString& discipline,
+                                                  const QString& settings);
+    QList<CompetitionAttempt> attemptsNewestFirst(const QString& discipline,
+                                                  const QString& settings, int limit);
+
     // Every code revealed at least once, in no particular order.
     QList<CodeTiming> codeTimings();
     int wordReveals();
@@ -103,7 +115,7 @@ private:
     bool openForReading();
     bool openForWriting();
     bool openFile(bool create);
-    QSqlError prepareSchema(QSqlQuery& query, bool firstLayout);
+    QSqlError prepareSchema(QSqlQuery& query, int version, bool firstLayout);
     bool migrateFromFirstLayout(QSqlQuery& query);
     bool checkSoundness();
     void readFailed(const QSqlError& error);
@@ -115,6 +127,8 @@ private:
     void becomeDamaged(const QString& reason);
     bool execPrepared(QSqlQuery& query);
     bool execOnce(const QString& statement, const QVariantList& values);
+    QList<CompetitionAttempt> readAttempts(const QString& order, const QString& discipline,
+                                           const QString& settings, int limit);
 
     const QString m_folder;
     const QString m_path;

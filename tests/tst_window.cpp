@@ -187,8 +187,8 @@ void TestWindow::pageTabOrders_data()
     QTest::addRow("element drill") << "BitBtn2" << QStringList{"Button3",  "Button4",  "Edit7",
                                                                "Button10", "Button11", "Edit11"};
     QTest::addRow("timed drill") << "BitBtn3"
-                                 << QStringList{"Memo1",   "Button5", "Memo2",  "Edit8",
-                                                "Button8", "Edit10",  "Button9"};
+                                 << QStringList{"Memo1",   "Button5",  "Memo2",  "Edit8",
+                                                "Button8", "Button12", "Edit10", "Button9"};
     QTest::addRow("chain") << "BitBtn4" << QStringList{"Edit9", "Button6", "Button7", "Memo3"};
 }
 
@@ -246,6 +246,7 @@ void TestWindow::controlsSitWhereTheLayoutPutsThem_data()
     QTest::addRow("Button9") << "Button9" << QRect(532, 227, 93, 34) << "提交";
     QTest::addRow("VornTimeBox1") << "VornTimeBox1" << QRect(644, 232, 80, 24) << "00:00:00";
     QTest::addRow("Button8") << "Button8" << QRect(765, 228, 85, 34) << "帮助";
+    QTest::addRow("Button12") << "Button12" << QRect(868, 228, 85, 34) << "比赛项目";
     QTest::addRow("Memo2") << "Memo2" << QRect(31, 263, 929, 213) << "";
     QTest::addRow("Edit9") << "Edit9" << QRect(64, 12, 641, 29) << "";
     QTest::addRow("Button6") << "Button6" << QRect(719, 10, 44, 35) << "粘贴";

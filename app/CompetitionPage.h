@@ -1,0 +1,85 @@
+#pragma once
+
+#include "pages/CompetitionDiscipline.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class DigitGrid;
+class RecordsStore;
+class TickTimer;
+struct CompetitionAttempt;
+struct CompetitionScore;
+
+namespace Ui {
+class CompetitionPage;
+}
+
+// The competition number disciplines: a page of fresh digits memorised with a stepping
+// highlight, recalled into a grid of the same shape, scored as competitions score it, and
+// recorded with the trainee's personal best. An attempt left before it is handed in is not
+// scored.
+class CompetitionPage : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Phase { Idle, Memorising, Recalling, Scored };
+
+    // Milliseconds from a fixed point that never goes back, such as QElapsedTimer's.
+    using Clock = std::function<qint64()>;
+
+    explicit CompetitionPage(RecordsStore& store, QWidget* parent = nullptr);
+    ~CompetitionPage() override;
+
+    // For tests, a clock that they move themselves.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    // The page's tick: shows the time left and ends the phase whose time is up. Tests call it.
+    void tick();
+
+    Phase phase() const { return m_phase; }
+    // The discipline as chosen on the page, with the settings of the trainee's own.
+    CompetitionDiscipline chosenDiscipline() const;
+    DigitGrid* grid() const;
+
+    // The steps of an attempt, as the page's buttons take them.
+    void startMemorising();
+    void finishMemorising();
+    void handIn();
+
+    // The page's clock ticks often enough that the time it shows is never late by much.
+    static constexpr int kTickMs = 200;
+    static constexpr int kAttemptsShown = 20;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void setUpChoices();
+    void loadSettings();
+    void saveSettings();
+    void choiceChanged();
+    void showPhase();
+    void showTimeLeft();
+    qint64 elapsedInPhase() const;
+    void abandon();
+    void endRecall(bool timeUp);
+    CompetitionAttempt recordAttempt(const CompetitionScore& score);
+    void showResult(const CompetitionAttempt& attempt);
+    void showRecords();
+    void followHighlight(const QRect& area);
+
+    std::unique_ptr<Ui::CompetitionPage> ui;
+    RecordsStore& m_store;
+    TickTimer* m_timer;
+    QElapsedTimer m_monotonic;
+    Clock m_clock;
+    Phase m_phase = Phase::Idle;
+    // The attempt under way: its discipline as it began, and when its phase began.
+    CompetitionDiscipline m_attempt;
+    qint64 m_phaseStart = 0;
+    qint64 m_memoriseMsUsed = 0;
+    bool m_loadingSettings = false;
+};
