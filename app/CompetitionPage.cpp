@@ -55,6 +55,21 @@ QString settingsText(const CompetitionDiscipline& discipline)
                                                       : QStringLiteral("rows"));
 }
 
+// A spoken numbers trial as a discipline of the page: rows of 20, heard for its digits × pace
+// (recorded as its memorising time), scored to the first mistake.
+CompetitionDiscipline spokenDiscipline(const SpokenTrialSettings& settings)
+{
+    CompetitionDiscipline discipline;
+    for (const CompetitionDiscipline& listed : competitionDisciplines())
+        if (listed.key == kSpokenDisciplineKey)
+            discipline = listed;
+    discipline.name = spokenDisciplineName(settings);
+    discipline.digits = settings.digits;
+    discipline.memoriseSeconds = (settings.digits * settings.paceTenths + 9) / 10;
+    discipline.recallSeconds = settings.recallSeconds;
+    return discipline;
+}
+
 AttemptOutcome outcomeOf(const CompetitionAttempt& attempt)
 {
     return {attempt.score, attempt.perfect(), double(attempt.memoriseMsUsed) / 1000.0};
@@ -67,8 +82,18 @@ CompetitionPage::CompetitionPage(RecordsStore& store, QWidget* parent)
     , ui(std::make_unique<Ui::CompetitionPage>())
     , m_store(store)
     , m_timer(new TickTimer(this))
+    , m_spoken(new SpokenNumbersPanel(this))
 {
     ui->setupUi(this);
+    // Spoken numbers take the place of the page of digits until the trial has been heard.
+    ui->LeftColumn->insertWidget(1, m_spoken);
+    ui->LeftColumn->setStretch(1, 0);
+    connect(m_spoken, &SpokenNumbersPanel::listeningStarted, this,
+            &CompetitionPage::startListening);
+    connect(m_spoken, &SpokenNumbersPanel::listeningAbandoned, this,
+            &CompetitionPage::stopListening);
+    connect(m_spoken, &SpokenNumbersPanel::trialHeard, this, &CompetitionPage::recallSpokenTrial);
+    connect(m_spoken, &SpokenNumbersPanel::settingsChanged, this, &CompetitionPage::showRecords);
     m_monotonic.start();
     m_clock = [this] { return m_monotonic.elapsed(); };
     m_timer->setInterval(kTickMs);
@@ -168,6 +193,8 @@ CompetitionDiscipline CompetitionPage::chosenDiscipline() const
 {
     const int index = std::max(ui->DisciplineBox->currentIndex(), 0);
     const CompetitionDiscipline& listed = competitionDisciplines().at(index);
+    if (listed.key == kSpokenDisciplineKey)
+        return spokenDiscipline(m_spoken->settings());
     if (listed.key != kCustomDisciplineKey)
         return listed;
     return customDiscipline(ui->DigitsBox->value(), ui->RowLengthBox->value(),
@@ -179,10 +206,19 @@ CompetitionDiscipline CompetitionPage::chosenDiscipline() const
 // The controls that make sense in the phase under way; the choices wait while an attempt runs.
 void CompetitionPage::showPhase()
 {
-    const bool running = m_phase == Phase::Memorising || m_phase == Phase::Recalling;
+    const bool running =
+        m_phase == Phase::Memorising || m_phase == Phase::Listening || m_phase == Phase::Recalling;
+    const bool spoken = spokenChosen();
     ui->DisciplineBox->setEnabled(!running);
     ui->GroupSizeBox->setEnabled(!running);
     ui->CustomGroup->setEnabled(!running && chosenDiscipline().key == kCustomDisciplineKey);
+    // Spoken numbers have choices of their own on the panel, and nothing to memorise from.
+    ui->CustomGroup->setVisible(!spoken);
+    ui->StartButton->setVisible(!spoken);
+    ui->DoneButton->setVisible(!spoken);
+    m_spoken->setVisible(spoken && m_phase != Phase::Recalling);
+    // Nothing but the count of digits read is on screen while they are read.
+    ui->GridScroll->setVisible(m_phase != Phase::Listening);
     ui->StartButton->setEnabled(!running);
     ui->DoneButton->setEnabled(m_phase == Phase::Memorising);
     ui->SubmitButton->setEnabled(m_phase == Phase::Recalling);
@@ -198,6 +234,9 @@ void CompetitionPage::showPhase()
         break;
     case Phase::Memorising:
         ui->DigitGrid1->setAccessibleName(tr("记忆数字"));
+        break;
+    case Phase::Listening:
+        ui->ClockLabel->clear();
         break;
     case Phase::Recalling:
         ui->DigitGrid1->setAccessibleName(tr("回忆"));
@@ -279,6 +318,9 @@ void CompetitionPage::endRecall(bool timeUp)
     const CompetitionScore score = scoreAttempt(
         ui->DigitGrid1->question(), ui->DigitGrid1->answer(), m_attempt.rowLength, m_attempt.rule);
     ui->DigitGrid1->showResult(score.rowPoints);
+    if (m_attempt.rule == ScoringRule::ToFirstMistake)
+        ui->DigitGrid1->markFirstMistake(
+            int(firstMistake(ui->DigitGrid1->question(), ui->DigitGrid1->answer())));
     m_phase = Phase::Scored;
     showPhase();
     showResult(recordAttempt(score));
@@ -292,7 +334,8 @@ CompetitionAttempt CompetitionPage::recordAttempt(const CompetitionScore& score)
     CompetitionAttempt attempt;
     attempt.when = QDateTime::currentDateTime();
     attempt.discipline = m_attempt.key;
-    attempt.settings = settingsText(m_attempt);
+    attempt.settings = m_attempt.key == kSpokenDisciplineKey ? spokenDisciplineKey(m_spokenSettings)
+                                                             : settingsText(m_attempt);
     attempt.question = ui->DigitGrid1->question();
     attempt.answer = ui->DigitGrid1->answer();
     attempt.memoriseSecondsAllowed = m_attempt.memoriseSeconds;
@@ -319,6 +362,9 @@ void CompetitionPage::showResult(const CompetitionAttempt& attempt)
                                  .arg(attempt.digitsCorrect)
                                  .arg(attempt.digits)
                                  .arg(secondsText(attempt.memoriseMsUsed)));
+    if (m_attempt.rule == ScoringRule::ToFirstMistake && attempt.score < attempt.digits)
+        ui->ResultLabel->setText(ui->ResultLabel->text() +
+                                 tr("　第一个错在第 %1 位").arg(attempt.score + 1));
     ui->NewBestLabel->setVisible(attempt.newBest);
 }
 
@@ -326,7 +372,7 @@ void CompetitionPage::showResult(const CompetitionAttempt& attempt)
 void CompetitionPage::showRecords()
 {
     const CompetitionDiscipline discipline = chosenDiscipline();
-    const QString settings = settingsText(discipline);
+    const QString settings = recordSettings(discipline);
     const std::optional<CompetitionAttempt> best = m_store.bestAttempt(discipline.key, settings);
     ui->BestLabel->setText(best ? tr("个人最好：得分 %1，正确 %2 位，记忆 %3 秒")
                                       .arg(best->score)
@@ -365,10 +411,60 @@ void CompetitionPage::hideEvent(QHideEvent* event)
 
 void CompetitionPage::abandon()
 {
+    if (m_phase == Phase::Listening) {
+        m_spoken->abandon();
+        return;
+    }
     if (m_phase != Phase::Memorising && m_phase != Phase::Recalling)
         return;
     m_timer->setEnabled(false);
     m_phase = Phase::Idle;
     ui->DigitGrid1->clear();
     showPhase();
+}
+
+bool CompetitionPage::spokenChosen() const
+{
+    const int index = std::max(ui->DisciplineBox->currentIndex(), 0);
+    return competitionDisciplines().at(index).key == kSpokenDisciplineKey;
+}
+
+QString CompetitionPage::recordSettings(const CompetitionDiscipline& discipline) const
+{
+    if (discipline.key == kSpokenDisciplineKey)
+        return spokenDisciplineKey(m_spoken->settings());
+    return settingsText(discipline);
+}
+
+void CompetitionPage::startListening()
+{
+    ui->DigitGrid1->clear();
+    m_phase = Phase::Listening;
+    showPhase();
+}
+
+void CompetitionPage::stopListening()
+{
+    if (m_phase != Phase::Listening)
+        return;
+    m_phase = Phase::Idle;
+    showPhase();
+}
+
+// Every digit has been heard: the recall grid of the trial's shape, empty. The digits go into
+// the grid only as the question its result is marked against; they are never shown before.
+void CompetitionPage::recallSpokenTrial(const SpokenNumbersPanel::Trial& trial)
+{
+    m_spokenSettings = trial.settings;
+    m_attempt = spokenDiscipline(trial.settings);
+    ui->DigitGrid1->showQuestion(trial.digits, m_attempt.rowLength,
+                                 ui->GroupSizeBox->currentData().toInt(), m_attempt.rowsPerPage);
+    ui->DigitGrid1->startRecall();
+    m_memoriseMsUsed = qint64(m_attempt.memoriseSeconds) * 1000;
+    m_phase = Phase::Recalling;
+    m_phaseStart = m_clock();
+    showPhase();
+    showTimeLeft();
+    m_timer->setEnabled(true);
+    ui->DigitGrid1->setFocus(Qt::OtherFocusReason);
 }

@@ -27,6 +27,14 @@ SpokenNumbersPanel::SpokenNumbersPanel(QWidget* parent)
     connect(m_ui->trialSize, &QComboBox::currentIndexChanged, this,
             &SpokenNumbersPanel::trialSizeChosen);
     connect(m_ui->digits, &QSpinBox::valueChanged, this, &SpokenNumbersPanel::ownSizeChanged);
+    connect(m_ui->trialSize, &QComboBox::currentIndexChanged, this,
+            &SpokenNumbersPanel::settingsChanged);
+    connect(m_ui->digits, &QSpinBox::valueChanged, this, &SpokenNumbersPanel::settingsChanged);
+    connect(m_ui->pace, &QDoubleSpinBox::valueChanged, this, &SpokenNumbersPanel::settingsChanged);
+    connect(m_ui->language, &QComboBox::currentIndexChanged, this,
+            &SpokenNumbersPanel::settingsChanged);
+    connect(m_ui->recallSeconds, &QSpinBox::valueChanged, this,
+            &SpokenNumbersPanel::settingsChanged);
     connect(m_ui->start, &QPushButton::clicked, this, &SpokenNumbersPanel::startClicked);
     connect(m_ui->stop, &QPushButton::clicked, this, &SpokenNumbersPanel::stopClicked);
     connect(m_ui->saveWav, &QPushButton::clicked, this, &SpokenNumbersPanel::saveWavClicked);
@@ -123,13 +131,22 @@ void SpokenNumbersPanel::startClicked()
     m_ui->digitsRead->setText(digitsReadText(0, m_trial.settings.digits));
     setCurrentWidget(m_ui->listeningPhase);
     m_ui->stop->setFocus();
+    emit listeningStarted();
 }
 
 void SpokenNumbersPanel::stopClicked()
 {
+    abandon();
+}
+
+void SpokenNumbersPanel::abandon()
+{
+    if (!isListening())
+        return;
     m_player.stop();
     m_sound.reset();
     showSettings(QStringLiteral("已停止：这一次不计分。"));
+    emit listeningAbandoned();
 }
 
 void SpokenNumbersPanel::showProgress(int digitsBegun)
@@ -148,6 +165,7 @@ void SpokenNumbersPanel::soundFailed(const QString& reason)
 {
     showSoundProblem(reason);
     showSettings(QStringLiteral("播放中断了：这一次不计分。"));
+    emit listeningAbandoned();
 }
 
 void SpokenNumbersPanel::saveWavClicked()

@@ -28,12 +28,20 @@ public:
 
     SpokenTrialSettings settings() const;
     bool isListening() const;
+    // Stops a trial being heard, unscored, as "停止" does.
+    void abandon();
 
 signals:
     // Every digit was heard (or the trainee heard the saved WAV elsewhere): time to recall.
     void trialHeard(const SpokenNumbersPanel::Trial& trial);
     // The sound device took the first samples of a trial started by "开始".
     void soundStarted();
+    // The digits began to be read, and the panel shows only their count and "停止".
+    void listeningStarted();
+    // The trial being heard was stopped or cut off, unscored.
+    void listeningAbandoned();
+    // A choice changed: size, pace, language or recall time.
+    void settingsChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
