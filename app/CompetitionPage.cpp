@@ -3,6 +3,8 @@
 #include "ui_CompetitionPage.h"
 
 #include "app/DigitGrid.h"
+#include "app/SpokenPanelLoader.h"
+#include "common/FileChooser.h"
 #include "common/ModalBox.h"
 #include "common/Random.h"
 #include "common/SecondsToClock.h"
@@ -13,6 +15,7 @@
 
 #include <QHeaderView>
 #include <QHideEvent>
+#include <QLabel>
 
 #include <algorithm>
 
@@ -82,18 +85,8 @@ CompetitionPage::CompetitionPage(RecordsStore& store, QWidget* parent)
     , ui(std::make_unique<Ui::CompetitionPage>())
     , m_store(store)
     , m_timer(new TickTimer(this))
-    , m_spoken(new SpokenNumbersPanel(this))
 {
     ui->setupUi(this);
-    // Spoken numbers take the place of the page of digits until the trial has been heard.
-    ui->LeftColumn->insertWidget(1, m_spoken);
-    ui->LeftColumn->setStretch(1, 0);
-    connect(m_spoken, &SpokenNumbersPanel::listeningStarted, this,
-            &CompetitionPage::startListening);
-    connect(m_spoken, &SpokenNumbersPanel::listeningAbandoned, this,
-            &CompetitionPage::stopListening);
-    connect(m_spoken, &SpokenNumbersPanel::trialHeard, this, &CompetitionPage::recallSpokenTrial);
-    connect(m_spoken, &SpokenNumbersPanel::settingsChanged, this, &CompetitionPage::showRecords);
     m_monotonic.start();
     m_clock = [this] { return m_monotonic.elapsed(); };
     m_timer->setInterval(kTickMs);
@@ -194,7 +187,7 @@ CompetitionDiscipline CompetitionPage::chosenDiscipline() const
     const int index = std::max(ui->DisciplineBox->currentIndex(), 0);
     const CompetitionDiscipline& listed = competitionDisciplines().at(index);
     if (listed.key == kSpokenDisciplineKey)
-        return spokenDiscipline(m_spoken->settings());
+        return spokenDiscipline(spokenSettings());
     if (listed.key != kCustomDisciplineKey)
         return listed;
     return customDiscipline(ui->DigitsBox->value(), ui->RowLengthBox->value(),
@@ -209,6 +202,8 @@ void CompetitionPage::showPhase()
     const bool running =
         m_phase == Phase::Memorising || m_phase == Phase::Listening || m_phase == Phase::Recalling;
     const bool spoken = spokenChosen();
+    if (spoken)
+        ensureSpokenPanel();
     ui->DisciplineBox->setEnabled(!running);
     ui->GroupSizeBox->setEnabled(!running);
     ui->CustomGroup->setEnabled(!running && chosenDiscipline().key == kCustomDisciplineKey);
@@ -216,7 +211,10 @@ void CompetitionPage::showPhase()
     ui->CustomGroup->setVisible(!spoken);
     ui->StartButton->setVisible(!spoken);
     ui->DoneButton->setVisible(!spoken);
-    m_spoken->setVisible(spoken && m_phase != Phase::Recalling);
+    if (m_spoken)
+        m_spoken->widget()->setVisible(spoken && m_phase != Phase::Recalling);
+    if (m_spokenProblem)
+        m_spokenProblem->setVisible(spoken);
     // Nothing but the count of digits read is on screen while they are read.
     ui->GridScroll->setVisible(m_phase != Phase::Listening);
     ui->StartButton->setEnabled(!running);
@@ -411,7 +409,7 @@ void CompetitionPage::hideEvent(QHideEvent* event)
 
 void CompetitionPage::abandon()
 {
-    if (m_phase == Phase::Listening) {
+    if (m_phase == Phase::Listening && m_spoken) {
         m_spoken->abandon();
         return;
     }
@@ -432,8 +430,41 @@ bool CompetitionPage::spokenChosen() const
 QString CompetitionPage::recordSettings(const CompetitionDiscipline& discipline) const
 {
     if (discipline.key == kSpokenDisciplineKey)
-        return spokenDisciplineKey(m_spoken->settings());
+        return spokenDisciplineKey(spokenSettings());
     return settingsText(discipline);
+}
+
+SpokenTrialSettings CompetitionPage::spokenSettings() const
+{
+    return m_spoken ? m_spoken->settings() : SpokenTrialSettings();
+}
+
+void CompetitionPage::ensureSpokenPanel()
+{
+    if (m_spoken || m_spokenProblem)
+        return;
+    SpokenPanelHooks hooks;
+    hooks.drawDigits = drawSpokenDigits;
+    hooks.chooseFile = chooseFile;
+    hooks.listeningStarted = [this] { startListening(); };
+    hooks.listeningAbandoned = [this] { stopListening(); };
+    hooks.settingsChanged = [this] { showRecords(); };
+    hooks.trialHeard = [this](const SpokenTrialSettings& settings, const QString& digits) {
+        recallSpokenTrial(settings, digits);
+    };
+    SpokenPanelLoader::Made made = SpokenPanelLoader::create(this, hooks);
+    m_spoken = std::move(made.control);
+    QWidget* shown = m_spoken ? m_spoken->widget() : nullptr;
+    if (!shown) {
+        m_spokenProblem = new QLabel(made.problem, this);
+        m_spokenProblem->setWordWrap(true);
+        m_spokenProblem->setToolTip(made.details);
+        m_spokenProblem->setAccessibleName(tr("听记数字"));
+        shown = m_spokenProblem;
+    }
+    // Spoken numbers take the place of the page of digits until the trial has been heard.
+    ui->LeftColumn->insertWidget(1, shown);
+    ui->LeftColumn->setStretch(1, 0);
 }
 
 void CompetitionPage::startListening()
@@ -453,11 +484,11 @@ void CompetitionPage::stopListening()
 
 // Every digit has been heard: the recall grid of the trial's shape, empty. The digits go into
 // the grid only as the question its result is marked against; they are never shown before.
-void CompetitionPage::recallSpokenTrial(const SpokenNumbersPanel::Trial& trial)
+void CompetitionPage::recallSpokenTrial(const SpokenTrialSettings& settings, const QString& digits)
 {
-    m_spokenSettings = trial.settings;
-    m_attempt = spokenDiscipline(trial.settings);
-    ui->DigitGrid1->showQuestion(trial.digits, m_attempt.rowLength,
+    m_spokenSettings = settings;
+    m_attempt = spokenDiscipline(settings);
+    ui->DigitGrid1->showQuestion(digits, m_attempt.rowLength,
                                  ui->GroupSizeBox->currentData().toInt(), m_attempt.rowsPerPage);
     ui->DigitGrid1->startRecall();
     m_memoriseMsUsed = qint64(m_attempt.memoriseSeconds) * 1000;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SpokenNumbersPanel.h"
+#include "app/SpokenPanelModule.h"
 #include "pages/CompetitionDiscipline.h"
 
 #include <QElapsedTimer>
@@ -10,6 +10,7 @@
 #include <memory>
 
 class DigitGrid;
+class QLabel;
 class RecordsStore;
 class TickTimer;
 struct CompetitionAttempt;
@@ -45,7 +46,8 @@ public:
     // The discipline as chosen on the page, with the settings of the trainee's own.
     CompetitionDiscipline chosenDiscipline() const;
     DigitGrid* grid() const;
-    SpokenNumbersPanel* spokenPanel() const { return m_spoken; }
+    // The spoken numbers panel, made when 听记数字 is first chosen; null before.
+    QWidget* spokenPanel() const { return m_spoken ? m_spoken->widget() : nullptr; }
 
     // The steps of an attempt, as the page's buttons take them.
     void startMemorising();
@@ -78,12 +80,16 @@ private:
     QString recordSettings(const CompetitionDiscipline& discipline) const;
     void startListening();
     void stopListening();
-    void recallSpokenTrial(const SpokenNumbersPanel::Trial& trial);
+    void recallSpokenTrial(const SpokenTrialSettings& settings, const QString& digits);
+    // Loads the spoken numbers module and puts its panel (or why there is none) on the page.
+    void ensureSpokenPanel();
+    SpokenTrialSettings spokenSettings() const;
 
     std::unique_ptr<Ui::CompetitionPage> ui;
     RecordsStore& m_store;
     TickTimer* m_timer;
-    SpokenNumbersPanel* m_spoken;
+    std::unique_ptr<SpokenPanelControl> m_spoken;
+    QLabel* m_spokenProblem = nullptr;
     // The spoken numbers trial being recalled or just scored.
     SpokenTrialSettings m_spokenSettings;
     QElapsedTimer m_monotonic;

@@ -2,7 +2,6 @@
 
 #include "ui_SpokenNumbersPanel.h"
 
-#include "common/FileChooser.h"
 #include "speech/WavFile.h"
 
 #include <QDir>
@@ -48,6 +47,14 @@ SpokenNumbersPanel::SpokenNumbersPanel(QWidget* parent)
 }
 
 SpokenNumbersPanel::~SpokenNumbersPanel() = default;
+
+void SpokenNumbersPanel::setProgramHooks(DrawDigits drawDigits, ChooseFile chooseFile)
+{
+    if (drawDigits)
+        m_drawDigits = std::move(drawDigits);
+    if (chooseFile)
+        m_chooseFile = std::move(chooseFile);
+}
 
 SpokenTrialSettings SpokenNumbersPanel::settings() const
 {
@@ -114,7 +121,7 @@ void SpokenNumbersPanel::startClicked()
     // The sound device opens while the clips are made (the first time for a language and
     // pace), so that the trial is heard as soon as its sound exists.
     const bool soundOpen = m_player.open();
-    m_sound = composeTrial(drawSpokenDigits(settings().digits));
+    m_sound = composeTrial(m_drawDigits(settings().digits));
     if (!m_sound) {
         m_player.stop();
         return;
@@ -172,15 +179,15 @@ void SpokenNumbersPanel::saveWavClicked()
 {
     // The trial not yet played is saved as it is; otherwise a fresh one is drawn.
     if (!m_sound || m_player.isPlaying()) {
-        m_sound = composeTrial(drawSpokenDigits(settings().digits));
+        m_sound = composeTrial(m_drawDigits(settings().digits));
         if (!m_sound)
             return;
     }
     const QString suggested =
         QDir::home().filePath(QStringLiteral("听记数字-%1位.wav").arg(m_trial.settings.digits));
     const QString path =
-        chooseFile(this, {FileChoice::Save, QStringLiteral("保存为 WAV"), suggested},
-                   QStringLiteral("WAV 声音 (*.wav)"));
+        m_chooseFile(this, {FileChoice::Save, QStringLiteral("保存为 WAV"), suggested},
+                     QStringLiteral("WAV 声音 (*.wav)"));
     if (path.isEmpty())
         return;
     const QString error = writeTrialWav(*m_sound, path);

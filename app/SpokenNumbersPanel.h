@@ -1,11 +1,13 @@
 #pragma once
 
+#include "common/FileChooser.h"
 #include "speech/SpokenTrialSettings.h"
 #include "speech/TrialPlayer.h"
 #include "speech/TrialSound.h"
 
 #include <QStackedWidget>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -23,8 +25,15 @@ public:
         QString digits;
     };
 
+    using DrawDigits = std::function<QString(int count)>;
+    using ChooseFile = std::function<QString(QWidget*, const FileRequest&, const QString&)>;
+
     explicit SpokenNumbersPanel(QWidget* parent = nullptr);
     ~SpokenNumbersPanel() override;
+
+    // Where the panel draws its digits and asks for files: the program's own generator and file
+    // chooser, when the panel lives in a module with copies of its own.
+    void setProgramHooks(DrawDigits drawDigits, ChooseFile chooseFile);
 
     SpokenTrialSettings settings() const;
     bool isListening() const;
@@ -62,6 +71,8 @@ private:
     void showSoundProblem(const QString& problem);
 
     std::unique_ptr<Ui::SpokenNumbersPanel> m_ui;
+    DrawDigits m_drawDigits = drawSpokenDigits;
+    ChooseFile m_chooseFile = chooseFile;
     TrialPlayer m_player;
     Trial m_trial;
     std::shared_ptr<const TrialSound> m_sound;

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStackedWidget>
 #include <QTest>
 
 class TestSpokenCompetition : public QObject {
@@ -146,7 +147,10 @@ void TestSpokenCompetition::leavingThePageAbandonsTheTrial()
     QCOMPARE(m_page->phase(), CompetitionPage::Phase::Listening);
     f->click(Control::kTrainingPage);
     QCOMPARE(m_page->phase(), CompetitionPage::Phase::Idle);
-    QVERIFY(!m_page->spokenPanel()->isListening());
+    // The panel is back at its choices.
+    auto* panel = qobject_cast<QStackedWidget*>(m_page->spokenPanel());
+    QVERIFY(panel);
+    QCOMPARE(panel->currentWidget()->objectName(), QStringLiteral("settingsPhase"));
     QCOMPARE(recorded("select count(*) from competition_attempt").toInt(), 0);
 }
 
