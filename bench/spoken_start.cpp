@@ -61,18 +61,27 @@ double espeakAlone(int language)
     });
 }
 
+struct StartTimes {
+    // The click handled: the sink open, the clips made, the trial's sound handed to the sink.
+    double handled = 0;
+    // The first sample taken by the device.
+    double firstSample = 0;
+};
+
 // From the click on "开始" to the first sample the device takes; the trial is then stopped.
-double startToFirstSample(SpokenNumbersPanel& panel)
+StartTimes startToFirstSample(SpokenNumbersPanel& panel)
 {
     QSignalSpy started(&panel, &SpokenNumbersPanel::soundStarted);
     QElapsedTimer clock;
     clock.start();
     panel.findChild<QPushButton*>("start")->click();
+    StartTimes times;
+    times.handled = clock.nsecsElapsed() / 1e6;
     if (!started.wait(5000))
         fail("no sound started");
-    const double ms = clock.nsecsElapsed() / 1e6;
+    times.firstSample = clock.nsecsElapsed() / 1e6;
     panel.findChild<QPushButton*>("stop")->click();
-    return ms;
+    return times;
 }
 
 // The panel as the trainee meets it, shown for the language.
@@ -97,21 +106,26 @@ int runSide(const QString& side, int language)
         return 0;
     }
     const auto panel = shownPanel(language);
-    std::printf("%.3f\n", startToFirstSample(*panel));
+    const StartTimes times = startToFirstSample(*panel);
+    std::printf("%.3f %.3f\n", times.firstSample, times.handled);
     return 0;
 }
 
-double childMilliseconds(const QString& side, int language)
+// The child's first figure, and its second (if it printed one) in `second`.
+double childMilliseconds(const QString& side, int language, double* second = nullptr)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), {side, QString::number(language)});
     if (!child.waitForFinished(30000) || child.exitCode() != 0)
         fail(side + " did not run");
+    const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
     bool number = false;
-    const double ms = child.readAllStandardOutput().trimmed().toDouble(&number);
+    const double ms = figures.first().toDouble(&number);
     if (!number)
         fail(side + " printed no time");
+    if (second)
+        *second = figures.value(1).toDouble();
     return ms;
 }
 
@@ -138,15 +152,15 @@ int main(int argc, char** argv)
         fail(problem);
     qputenv("PULSE_SERVER", server.address().toLocal8Bit());
 
-    std::vector<double> coldAlone, coldFirst;
+    std::vector<double> coldAlone, coldFirst, coldHandled;
     for (int round = 0; round <= Rounds; ++round) {
         const int language = round % 2;
-        double aloneMs = 0, firstMs = 0;
+        double aloneMs = 0, firstMs = 0, handledMs = 0;
         if (round % 4 < 2) {
             aloneMs = childMilliseconds("alone", language);
-            firstMs = childMilliseconds("first", language);
+            firstMs = childMilliseconds("first", language, &handledMs);
         } else {
-            firstMs = childMilliseconds("first", language);
+            firstMs = childMilliseconds("first", language, &handledMs);
             aloneMs = childMilliseconds("alone", language);
         }
         std::fprintf(stderr, "fresh round %d: espeak %.1f ms, first %.1f ms\n", round, aloneMs,
@@ -155,6 +169,7 @@ int main(int argc, char** argv)
             continue; // warms the caches
         coldAlone.push_back(aloneMs);
         coldFirst.push_back(firstMs);
+        coldHandled.push_back(handledMs);
     }
 
     auto panel = shownPanel(0);
@@ -167,7 +182,7 @@ int main(int argc, char** argv)
         auto ours = [&] {
             forgetSpokenClips();
             loadOtherVoice(language);
-            firstMs = startToFirstSample(*panel);
+            firstMs = startToFirstSample(*panel).firstSample;
         };
         auto theirs = [&] {
             loadOtherVoice(language);
@@ -180,7 +195,7 @@ int main(int argc, char** argv)
             ours();
             theirs();
         }
-        const double secondMs = startToFirstSample(*panel);
+        const double secondMs = startToFirstSample(*panel).firstSample;
         std::fprintf(stderr, "round %d: espeak %.1f ms, first %.1f ms, second %.1f ms\n", round,
                      aloneMs, firstMs, secondMs);
         if (round == 0)
@@ -191,6 +206,10 @@ int main(int argc, char** argv)
     }
     printComparison("开始 to the first sample taken by the device, the session's first trial",
                     coldFirst, coldAlone);
+    // The sink pulls first one period (20 ms) after it opens; the program's own share is the
+    // click's handling, after which the sound waits for that pull.
+    printComparison("开始 handled: sink opened, clips made, sound handed over, session's first",
+                    coldHandled, coldAlone);
     printComparison("开始 to the first sample taken, a new language or pace, engine running", first,
                     alone);
     std::printf("| spoken numbers | 开始 to the first sample taken, a second trial (clips kept), "
