@@ -25,6 +25,7 @@ namespace {
 const QString kDisciplineSetting = QStringLiteral("competition.discipline");
 const QString kGroupSetting = QStringLiteral("competition.group");
 const QString kCustomSetting = QStringLiteral("competition.custom");
+const QString kSpokenSetting = QStringLiteral("competition.spoken");
 
 enum RecordColumn { DateColumn, ScoreColumn, CorrectColumn, TimeColumn, BestColumn, ColumnCount };
 
@@ -448,12 +449,19 @@ void CompetitionPage::ensureSpokenPanel()
     hooks.chooseFile = chooseFile;
     hooks.listeningStarted = [this] { startListening(); };
     hooks.listeningAbandoned = [this] { stopListening(); };
-    hooks.settingsChanged = [this] { showRecords(); };
+    hooks.settingsChanged = [this] {
+        m_store.setSetting(kSpokenSetting, spokenSettingsText(spokenSettings()));
+        showRecords();
+    };
     hooks.trialHeard = [this](const SpokenTrialSettings& settings, const QString& digits) {
         recallSpokenTrial(settings, digits);
     };
     SpokenPanelLoader::Made made = SpokenPanelLoader::create(this, hooks);
     m_spoken = std::move(made.control);
+    if (m_spoken) {
+        if (const auto kept = spokenSettingsFromText(m_store.setting(kSpokenSetting)))
+            m_spoken->setSettings(*kept);
+    }
     QWidget* shown = m_spoken ? m_spoken->widget() : nullptr;
     if (!shown) {
         m_spokenProblem = new QLabel(made.problem, this);

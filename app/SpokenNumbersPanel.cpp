@@ -69,6 +69,18 @@ SpokenTrialSettings SpokenNumbersPanel::settings() const
     return settings;
 }
 
+void SpokenNumbersPanel::setSettings(const SpokenTrialSettings& settings)
+{
+    const qsizetype size = spokenTrialSizes().indexOf(settings.digits);
+    m_ui->trialSize->setCurrentIndex(size >= 0 ? int(size) : OwnSizeIndex);
+    if (size < 0)
+        m_ui->digits->setValue(settings.digits);
+    m_ui->pace->setValue(settings.paceTenths / 10.0);
+    m_ui->language->setCurrentIndex(settings.language == SpeechLanguage::Mandarin ? 1 : 0);
+    // After the size, which sets its own default.
+    m_ui->recallSeconds->setValue(settings.recallSeconds);
+}
+
 bool SpokenNumbersPanel::isListening() const
 {
     return currentWidget() == m_ui->listeningPhase;

@@ -36,6 +36,8 @@ public:
     void setProgramHooks(DrawDigits drawDigits, ChooseFile chooseFile);
 
     SpokenTrialSettings settings() const;
+    // Shows the choices, as kept from an earlier run.
+    void setSettings(const SpokenTrialSettings& settings);
     bool isListening() const;
     // Stops a trial being heard, unscored, as "停止" does.
     void abandon();

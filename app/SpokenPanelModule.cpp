@@ -21,6 +21,10 @@ public:
 
     QWidget* widget() override { return m_panel; }
     SpokenTrialSettings settings() const override { return m_panel->settings(); }
+    void setSettings(const SpokenTrialSettings& settings) override
+    {
+        m_panel->setSettings(settings);
+    }
     bool isListening() const override { return m_panel->isListening(); }
     void abandon() override { m_panel->abandon(); }
 

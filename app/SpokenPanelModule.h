@@ -37,6 +37,7 @@ public:
     // The panel itself, a child of the parent it was made for.
     virtual QWidget* widget() = 0;
     virtual SpokenTrialSettings settings() const = 0;
+    virtual void setSettings(const SpokenTrialSettings& settings) = 0;
     virtual bool isListening() const = 0;
     virtual void abandon() = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "speech/SpeechLanguage.h"
+#include "speech/SpokenTrialSettings.h"
 
 #include <QList>
 #include <QString>
@@ -8,10 +9,8 @@
 #include <array>
 #include <memory>
 
-// Paces are whole tenths of a second per digit, 0.5 s to 2.0 s: at 22,050 Hz a tenth is exactly
-// 2,205 samples, so every onset is a whole sample with nothing to round.
-inline constexpr int SlowestPaceTenths = 20;
-inline constexpr int FastestPaceTenths = 5;
+// At 22,050 Hz a tenth of a second is exactly 2,205 samples, so at every pace (whole tenths)
+// every onset is a whole sample with nothing to round.
 inline constexpr int SamplesPerPaceTenth = 2205;
 
 // The sounds of one trial's language and pace: the ten digits, "Ready" and the beep, each

@@ -2,6 +2,8 @@
 
 #include "common/Random.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace {
@@ -50,6 +52,38 @@ QString spokenDisciplineName(const SpokenTrialSettings& settings)
         .arg(settings.digits)
         .arg(paceText(settings.paceTenths))
         .arg(displayNameOf(settings.language));
+}
+
+QString spokenSettingsText(const SpokenTrialSettings& settings)
+{
+    return QStringLiteral("%1/%2/%3/%4")
+        .arg(settings.digits)
+        .arg(settings.paceTenths)
+        .arg(QString::fromLatin1(voiceNameOf(settings.language)))
+        .arg(settings.recallSeconds);
+}
+
+std::optional<SpokenTrialSettings> spokenSettingsFromText(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('/'));
+    if (parts.size() != 4)
+        return std::nullopt;
+    bool digitsOk = false, paceOk = false, recallOk = false;
+    SpokenTrialSettings settings;
+    settings.digits = parts[0].toInt(&digitsOk);
+    settings.paceTenths = parts[1].toInt(&paceOk);
+    settings.recallSeconds = parts[3].toInt(&recallOk);
+    const bool english = parts[2] == QLatin1String(voiceNameOf(SpeechLanguage::English));
+    const bool mandarin = parts[2] == QLatin1String(voiceNameOf(SpeechLanguage::Mandarin));
+    settings.language = mandarin ? SpeechLanguage::Mandarin : SpeechLanguage::English;
+    const bool inRange = settings.digits >= SpokenMinDigits && settings.digits <= SpokenMaxDigits &&
+                         settings.paceTenths >= FastestPaceTenths &&
+                         settings.paceTenths <= SlowestPaceTenths &&
+                         settings.recallSeconds >= SpokenMinRecallSeconds &&
+                         settings.recallSeconds <= SpokenMaxRecallSeconds;
+    if (!digitsOk || !paceOk || !recallOk || !(english || mandarin) || !inRange)
+        return std::nullopt;
+    return settings;
 }
 
 QString drawSpokenDigits(int count)

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // What the trainee chooses for a spoken numbers trial, and what follows from it.
 struct SpokenTrialSettings {
     int digits = 100;
@@ -20,6 +22,9 @@ struct SpokenTrialSettings {
 const QList<int>& spokenTrialSizes();
 inline constexpr int SpokenMinDigits = 10;
 inline constexpr int SpokenMaxDigits = 1000;
+// Paces are whole tenths of a second per digit, 0.5 s to 2.0 s.
+inline constexpr int FastestPaceTenths = 5;
+inline constexpr int SlowestPaceTenths = 20;
 inline constexpr int SpokenMinRecallSeconds = 5;
 inline constexpr int SpokenMaxRecallSeconds = 7200;
 
@@ -34,6 +39,12 @@ QString paceText(int paceTenths);
 // part of it, so a best at 0.5 s is never compared with one at 1.0 s.
 QString spokenDisciplineKey(const SpokenTrialSettings& settings);
 QString spokenDisciplineName(const SpokenTrialSettings& settings);
+
+// The choices as the records file keeps them between runs ("100/10/en/300": digits, pace in
+// tenths, voice, recall seconds), and read back; a text that is not such a record, or holds a
+// value out of range, gives nothing, so that the page keeps its defaults.
+QString spokenSettingsText(const SpokenTrialSettings& settings);
+std::optional<SpokenTrialSettings> spokenSettingsFromText(const QString& text);
 
 // Fresh digits for a trial, from the program's one random generator.
 QString drawSpokenDigits(int count);

@@ -28,6 +28,7 @@ private slots:
     void cleanup();
     void trialIsHeardRecalledAndScoredToTheFirstMistake();
     void leavingThePageAbandonsTheTrial();
+    void choicesAreRememberedBetweenRuns();
 
 private:
     // The page with 听记数字 chosen: its own size of `digits` at 0.5 s a digit.
@@ -152,6 +153,24 @@ void TestSpokenCompetition::leavingThePageAbandonsTheTrial()
     QVERIFY(panel);
     QCOMPARE(panel->currentWidget()->objectName(), QStringLiteral("settingsPhase"));
     QCOMPARE(recorded("select count(*) from competition_attempt").toInt(), 0);
+}
+
+void TestSpokenCompetition::choicesAreRememberedBetweenRuns()
+{
+    chooseSpoken(33);
+    pageControl<QComboBox>("language")->setCurrentIndex(1);
+    pageControl<QSpinBox>("recallSeconds")->setValue(80);
+    f->restart();
+    f->click(Control::kTrainingPage);
+    f->click("Button12");
+    m_page = f->window().findChild<CompetitionPage*>();
+    QVERIFY(m_page);
+    QCOMPARE(pageControl<QComboBox>("DisciplineBox")->currentText(), QStringLiteral("听记数字"));
+    QCOMPARE(pageControl<QComboBox>("trialSize")->currentText(), QStringLiteral("自定义"));
+    QCOMPARE(pageControl<QSpinBox>("digits")->value(), 33);
+    QCOMPARE(pageControl<QDoubleSpinBox>("pace")->value(), 0.5);
+    QCOMPARE(pageControl<QComboBox>("language")->currentText(), QStringLiteral("普通话"));
+    QCOMPARE(pageControl<QSpinBox>("recallSeconds")->value(), 80);
 }
 
 QTEST_MAIN(TestSpokenCompetition)

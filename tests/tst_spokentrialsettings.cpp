@@ -16,6 +16,8 @@ private slots:
     void disciplineHoldsSizePaceAndLanguage_data();
     void disciplineHoldsSizePaceAndLanguage();
     void drawnDigitsAreDigits();
+    void settingsAreKeptAsText_data();
+    void settingsAreKeptAsText();
 };
 
 void SpokenTrialSettingsTest::recallTimeFollowsTheSize_data()
@@ -78,6 +80,36 @@ void SpokenTrialSettingsTest::drawnDigitsAreDigits()
     QCOMPARE(digits.count(QRegularExpression("[0-9]")), 1000);
     Randomize(7);
     QCOMPARE(drawSpokenDigits(1000), digits);
+}
+
+void SpokenTrialSettingsTest::settingsAreKeptAsText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("again");
+    QTest::addRow("event") << "100/10/en/300" << true << "100/10/en/300";
+    QTest::addRow("own size, Mandarin") << "37/5/cmn/77" << true << "37/5/cmn/77";
+    QTest::addRow("slowest, longest") << "1000/20/en/7200" << true << "1000/20/en/7200";
+    QTest::addRow("empty") << "" << false << "";
+    QTest::addRow("too few parts") << "100/10/en" << false << "";
+    QTest::addRow("too many digits") << "1001/10/en/300" << false << "";
+    QTest::addRow("too few digits") << "9/10/en/300" << false << "";
+    QTest::addRow("pace too fast") << "100/4/en/300" << false << "";
+    QTest::addRow("pace too slow") << "100/21/en/300" << false << "";
+    QTest::addRow("unknown voice") << "100/10/de/300" << false << "";
+    QTest::addRow("recall too short") << "100/10/en/4" << false << "";
+    QTest::addRow("not a number") << "100/1.0/en/300" << false << "";
+}
+
+void SpokenTrialSettingsTest::settingsAreKeptAsText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(QString, again);
+    const std::optional<SpokenTrialSettings> settings = spokenSettingsFromText(text);
+    QCOMPARE(settings.has_value(), valid);
+    if (settings)
+        QCOMPARE(spokenSettingsText(*settings), again);
 }
 
 QTEST_GUILESS_MAIN(SpokenTrialSettingsTest)
