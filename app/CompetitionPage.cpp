@@ -3,6 +3,8 @@
 #include "ui_CompetitionPage.h"
 
 #include "app/DigitGrid.h"
+#include "app/SpokenPanelLoader.h"
+#include "common/FileChooser.h"
 #include "common/ModalBox.h"
 #include "common/Random.h"
 #include "common/SecondsToClock.h"
@@ -13,6 +15,7 @@
 
 #include <QHeaderView>
 #include <QHideEvent>
+#include <QLabel>
 
 #include <algorithm>
 
@@ -22,6 +25,7 @@ namespace {
 const QString kDisciplineSetting = QStringLiteral("competition.discipline");
 const QString kGroupSetting = QStringLiteral("competition.group");
 const QString kCustomSetting = QStringLiteral("competition.custom");
+const QString kSpokenSetting = QStringLiteral("competition.spoken");
 
 enum RecordColumn { DateColumn, ScoreColumn, CorrectColumn, TimeColumn, BestColumn, ColumnCount };
 
@@ -53,6 +57,21 @@ QString settingsText(const CompetitionDiscipline& discipline)
         .arg(discipline.recallSeconds)
         .arg(discipline.rule == ScoringRule::ByDigits ? QStringLiteral("digits")
                                                       : QStringLiteral("rows"));
+}
+
+// A spoken numbers trial as a discipline of the page: rows of 20, heard for its digits × pace
+// (recorded as its memorising time), scored to the first mistake.
+CompetitionDiscipline spokenDiscipline(const SpokenTrialSettings& settings)
+{
+    CompetitionDiscipline discipline;
+    for (const CompetitionDiscipline& listed : competitionDisciplines())
+        if (listed.key == kSpokenDisciplineKey)
+            discipline = listed;
+    discipline.name = spokenDisciplineName(settings);
+    discipline.digits = settings.digits;
+    discipline.memoriseSeconds = (settings.digits * settings.paceTenths + 9) / 10;
+    discipline.recallSeconds = settings.recallSeconds;
+    return discipline;
 }
 
 AttemptOutcome outcomeOf(const CompetitionAttempt& attempt)
@@ -168,6 +187,8 @@ CompetitionDiscipline CompetitionPage::chosenDiscipline() const
 {
     const int index = std::max(ui->DisciplineBox->currentIndex(), 0);
     const CompetitionDiscipline& listed = competitionDisciplines().at(index);
+    if (listed.key == kSpokenDisciplineKey)
+        return spokenDiscipline(spokenSettings());
     if (listed.key != kCustomDisciplineKey)
         return listed;
     return customDiscipline(ui->DigitsBox->value(), ui->RowLengthBox->value(),
@@ -179,10 +200,24 @@ CompetitionDiscipline CompetitionPage::chosenDiscipline() const
 // The controls that make sense in the phase under way; the choices wait while an attempt runs.
 void CompetitionPage::showPhase()
 {
-    const bool running = m_phase == Phase::Memorising || m_phase == Phase::Recalling;
+    const bool running =
+        m_phase == Phase::Memorising || m_phase == Phase::Listening || m_phase == Phase::Recalling;
+    const bool spoken = spokenChosen();
+    if (spoken)
+        ensureSpokenPanel();
     ui->DisciplineBox->setEnabled(!running);
     ui->GroupSizeBox->setEnabled(!running);
     ui->CustomGroup->setEnabled(!running && chosenDiscipline().key == kCustomDisciplineKey);
+    // Spoken numbers have choices of their own on the panel, and nothing to memorise from.
+    ui->CustomGroup->setVisible(!spoken);
+    ui->StartButton->setVisible(!spoken);
+    ui->DoneButton->setVisible(!spoken);
+    if (m_spoken)
+        m_spoken->widget()->setVisible(spoken && m_phase != Phase::Recalling);
+    if (m_spokenProblem)
+        m_spokenProblem->setVisible(spoken);
+    // Nothing but the count of digits read is on screen while they are read.
+    ui->GridScroll->setVisible(m_phase != Phase::Listening);
     ui->StartButton->setEnabled(!running);
     ui->DoneButton->setEnabled(m_phase == Phase::Memorising);
     ui->SubmitButton->setEnabled(m_phase == Phase::Recalling);
@@ -198,6 +233,9 @@ void CompetitionPage::showPhase()
         break;
     case Phase::Memorising:
         ui->DigitGrid1->setAccessibleName(tr("记忆数字"));
+        break;
+    case Phase::Listening:
+        ui->ClockLabel->clear();
         break;
     case Phase::Recalling:
         ui->DigitGrid1->setAccessibleName(tr("回忆"));
@@ -279,6 +317,9 @@ void CompetitionPage::endRecall(bool timeUp)
     const CompetitionScore score = scoreAttempt(
         ui->DigitGrid1->question(), ui->DigitGrid1->answer(), m_attempt.rowLength, m_attempt.rule);
     ui->DigitGrid1->showResult(score.rowPoints);
+    if (m_attempt.rule == ScoringRule::ToFirstMistake)
+        ui->DigitGrid1->markFirstMistake(
+            int(firstMistake(ui->DigitGrid1->question(), ui->DigitGrid1->answer())));
     m_phase = Phase::Scored;
     showPhase();
     showResult(recordAttempt(score));
@@ -292,7 +333,8 @@ CompetitionAttempt CompetitionPage::recordAttempt(const CompetitionScore& score)
     CompetitionAttempt attempt;
     attempt.when = QDateTime::currentDateTime();
     attempt.discipline = m_attempt.key;
-    attempt.settings = settingsText(m_attempt);
+    attempt.settings = m_attempt.key == kSpokenDisciplineKey ? spokenDisciplineKey(m_spokenSettings)
+                                                             : settingsText(m_attempt);
     attempt.question = ui->DigitGrid1->question();
     attempt.answer = ui->DigitGrid1->answer();
     attempt.memoriseSecondsAllowed = m_attempt.memoriseSeconds;
@@ -319,6 +361,9 @@ void CompetitionPage::showResult(const CompetitionAttempt& attempt)
                                  .arg(attempt.digitsCorrect)
                                  .arg(attempt.digits)
                                  .arg(secondsText(attempt.memoriseMsUsed)));
+    if (m_attempt.rule == ScoringRule::ToFirstMistake && attempt.score < attempt.digits)
+        ui->ResultLabel->setText(ui->ResultLabel->text() +
+                                 tr("　第一个错在第 %1 位").arg(attempt.score + 1));
     ui->NewBestLabel->setVisible(attempt.newBest);
 }
 
@@ -326,7 +371,7 @@ void CompetitionPage::showResult(const CompetitionAttempt& attempt)
 void CompetitionPage::showRecords()
 {
     const CompetitionDiscipline discipline = chosenDiscipline();
-    const QString settings = settingsText(discipline);
+    const QString settings = recordSettings(discipline);
     const std::optional<CompetitionAttempt> best = m_store.bestAttempt(discipline.key, settings);
     ui->BestLabel->setText(best ? tr("个人最好：得分 %1，正确 %2 位，记忆 %3 秒")
                                       .arg(best->score)
@@ -365,10 +410,100 @@ void CompetitionPage::hideEvent(QHideEvent* event)
 
 void CompetitionPage::abandon()
 {
+    if (m_phase == Phase::Listening && m_spoken) {
+        m_spoken->abandon();
+        return;
+    }
     if (m_phase != Phase::Memorising && m_phase != Phase::Recalling)
         return;
     m_timer->setEnabled(false);
     m_phase = Phase::Idle;
     ui->DigitGrid1->clear();
     showPhase();
+}
+
+bool CompetitionPage::spokenChosen() const
+{
+    const int index = std::max(ui->DisciplineBox->currentIndex(), 0);
+    return competitionDisciplines().at(index).key == kSpokenDisciplineKey;
+}
+
+QString CompetitionPage::recordSettings(const CompetitionDiscipline& discipline) const
+{
+    if (discipline.key == kSpokenDisciplineKey)
+        return spokenDisciplineKey(spokenSettings());
+    return settingsText(discipline);
+}
+
+SpokenTrialSettings CompetitionPage::spokenSettings() const
+{
+    return m_spoken ? m_spoken->settings() : SpokenTrialSettings();
+}
+
+void CompetitionPage::ensureSpokenPanel()
+{
+    if (m_spoken || m_spokenProblem)
+        return;
+    SpokenPanelHooks hooks;
+    hooks.drawDigits = drawSpokenDigits;
+    hooks.chooseFile = chooseFile;
+    hooks.listeningStarted = [this] { startListening(); };
+    hooks.listeningAbandoned = [this] { stopListening(); };
+    hooks.settingsChanged = [this] {
+        m_store.setSetting(kSpokenSetting, spokenSettingsText(spokenSettings()));
+        showRecords();
+    };
+    hooks.trialHeard = [this](const SpokenTrialSettings& settings, const QString& digits) {
+        recallSpokenTrial(settings, digits);
+    };
+    SpokenPanelLoader::Made made = SpokenPanelLoader::create(this, hooks);
+    m_spoken = std::move(made.control);
+    if (m_spoken) {
+        if (const auto kept = spokenSettingsFromText(m_store.setting(kSpokenSetting)))
+            m_spoken->setSettings(*kept);
+    }
+    QWidget* shown = m_spoken ? m_spoken->widget() : nullptr;
+    if (!shown) {
+        m_spokenProblem = new QLabel(made.problem, this);
+        m_spokenProblem->setWordWrap(true);
+        m_spokenProblem->setToolTip(made.details);
+        m_spokenProblem->setAccessibleName(tr("听记数字"));
+        shown = m_spokenProblem;
+    }
+    // Spoken numbers take the place of the page of digits until the trial has been heard.
+    ui->LeftColumn->insertWidget(1, shown);
+    ui->LeftColumn->setStretch(1, 0);
+}
+
+void CompetitionPage::startListening()
+{
+    ui->DigitGrid1->clear();
+    m_phase = Phase::Listening;
+    showPhase();
+}
+
+void CompetitionPage::stopListening()
+{
+    if (m_phase != Phase::Listening)
+        return;
+    m_phase = Phase::Idle;
+    showPhase();
+}
+
+// Every digit has been heard: the recall grid of the trial's shape, empty. The digits go into
+// the grid only as the question its result is marked against; they are never shown before.
+void CompetitionPage::recallSpokenTrial(const SpokenTrialSettings& settings, const QString& digits)
+{
+    m_spokenSettings = settings;
+    m_attempt = spokenDiscipline(settings);
+    ui->DigitGrid1->showQuestion(digits, m_attempt.rowLength,
+                                 ui->GroupSizeBox->currentData().toInt(), m_attempt.rowsPerPage);
+    ui->DigitGrid1->startRecall();
+    m_memoriseMsUsed = qint64(m_attempt.memoriseSeconds) * 1000;
+    m_phase = Phase::Recalling;
+    m_phaseStart = m_clock();
+    showPhase();
+    showTimeLeft();
+    m_timer->setEnabled(true);
+    ui->DigitGrid1->setFocus(Qt::OtherFocusReason);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SpokenPanelModule.h"
 #include "pages/CompetitionDiscipline.h"
 
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 #include <memory>
 
 class DigitGrid;
+class QLabel;
 class RecordsStore;
 class TickTimer;
 struct CompetitionAttempt;
@@ -26,7 +28,8 @@ class CompetitionPage : public QWidget {
     Q_OBJECT
 
 public:
-    enum class Phase { Idle, Memorising, Recalling, Scored };
+    // Listening: a spoken numbers trial is being read aloud, in place of memorising a page.
+    enum class Phase { Idle, Memorising, Listening, Recalling, Scored };
 
     // Milliseconds from a fixed point that never goes back, such as QElapsedTimer's.
     using Clock = std::function<qint64()>;
@@ -43,6 +46,8 @@ public:
     // The discipline as chosen on the page, with the settings of the trainee's own.
     CompetitionDiscipline chosenDiscipline() const;
     DigitGrid* grid() const;
+    // The spoken numbers panel, made when 听记数字 is first chosen; null before.
+    QWidget* spokenPanel() const { return m_spoken ? m_spoken->widget() : nullptr; }
 
     // The steps of an attempt, as the page's buttons take them.
     void startMemorising();
@@ -70,10 +75,23 @@ private:
     void showResult(const CompetitionAttempt& attempt);
     void showRecords();
     void followHighlight(const QRect& area);
+    bool spokenChosen() const;
+    // The records' settings of a discipline: for spoken numbers its size, pace and language.
+    QString recordSettings(const CompetitionDiscipline& discipline) const;
+    void startListening();
+    void stopListening();
+    void recallSpokenTrial(const SpokenTrialSettings& settings, const QString& digits);
+    // Loads the spoken numbers module and puts its panel (or why there is none) on the page.
+    void ensureSpokenPanel();
+    SpokenTrialSettings spokenSettings() const;
 
     std::unique_ptr<Ui::CompetitionPage> ui;
     RecordsStore& m_store;
     TickTimer* m_timer;
+    std::unique_ptr<SpokenPanelControl> m_spoken;
+    QLabel* m_spokenProblem = nullptr;
+    // The spoken numbers trial being recalled or just scored.
+    SpokenTrialSettings m_spokenSettings;
     QElapsedTimer m_monotonic;
     Clock m_clock;
     Phase m_phase = Phase::Idle;

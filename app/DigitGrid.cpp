@@ -26,6 +26,8 @@ const QColor kWrongFill(255, 214, 214);
 const QColor kWrongText(190, 0, 0);
 const QColor kBlankFill(225, 225, 225);
 const QColor kBlankText(120, 120, 120);
+// The first mistake, where spoken numbers stop scoring.
+const QColor kFirstMistakeOutline(200, 0, 0);
 
 bool isDigit(QChar character)
 {
@@ -138,6 +140,7 @@ void DigitGrid::showQuestion(const QString& digits, int rowLength, int groupSize
     m_question = digits;
     m_answer.clear();
     m_rowPoints.clear();
+    m_firstMistake = -1;
     setShape({int(digits.size()), std::max(rowLength, 1), groupSize, rowsPerPage});
     emit cursorMoved(highlightRect());
 }
@@ -161,12 +164,22 @@ void DigitGrid::showResult(const QList<int>& rowPoints)
     emit cursorMoved(highlightRect());
 }
 
+void DigitGrid::markFirstMistake(int index)
+{
+    m_firstMistake = index >= 0 && index < m_shape.digits ? index : -1;
+    if (m_firstMistake < 0)
+        return;
+    update(cellRect(m_firstMistake));
+    emit cursorMoved(cellRect(m_firstMistake));
+}
+
 void DigitGrid::clear()
 {
     m_mode = Mode::Empty;
     m_question.clear();
     m_answer.clear();
     m_rowPoints.clear();
+    m_firstMistake = -1;
     setShape({});
 }
 
@@ -421,6 +434,10 @@ void DigitGrid::paintCell(QPainter& painter, int index, const QRect& cell, bool 
     }
     case Mode::Result:
         paintMarkedCell(painter, index, cell);
+        if (index == m_firstMistake) {
+            painter.setPen(QPen(kFirstMistakeOutline, 2));
+            painter.drawRect(cell.adjusted(1, 1, -2, -2));
+        }
         return;
     }
 }

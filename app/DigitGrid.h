@@ -36,6 +36,10 @@ public:
     // The same shape, empty; the question is kept for the result.
     void startRecall();
     void showResult(const QList<int>& rowPoints);
+    // In the result, outlines the cell of the first mistake (spoken numbers score up to it)
+    // and brings it into view; -1 for none.
+    void markFirstMistake(int index);
+    int firstMistakeMarked() const { return m_firstMistake; }
     void clear();
 
     Mode mode() const { return m_mode; }
@@ -96,6 +100,7 @@ private:
     QString m_answer;
     DigitShape m_shape;
     QList<int> m_rowPoints;
+    int m_firstMistake = -1;
     int m_cursor = 0;
 
     QFont m_markFont;

@@ -39,6 +39,7 @@ const QList<CompetitionDiscipline>& competitionDisciplines()
         decimal("numbers60", "60 分钟数字", 5000, 40, 60, 120, ScoringRule::ByRows),
         decimal("speed80", "一分钟 80 位", 80, 20, 1, 4, ScoringRule::ByDigits),
         binary(),
+        decimal("spoken", "听记数字", 100, 20, 0, 5, ScoringRule::ToFirstMistake),
         decimal("custom", "自定义", 100, 40, 5, 15, ScoringRule::ByRows),
     };
     return disciplines;

@@ -38,6 +38,9 @@ struct CustomLimits {
 const QList<CompetitionDiscipline>& competitionDisciplines();
 
 inline const QString kCustomDisciplineKey = QStringLiteral("custom");
+// Spoken numbers: the digits are heard, not seen; its size, pace and language are chosen on
+// the spoken numbers panel, which the page shows for it.
+inline const QString kSpokenDisciplineKey = QStringLiteral("spoken");
 
 // The discipline of the trainee's own with its settings brought within the limits.
 CompetitionDiscipline customDiscipline(int digits, int rowLength, int memoriseSeconds,

@@ -68,6 +68,8 @@ void scoreRightDigits(QStringView question, QStringView answer, int rowLength, q
     }
 }
 
+} // namespace
+
 qsizetype firstMistake(QStringView question, QStringView answer)
 {
     for (qsizetype index = 0; index < question.size(); ++index) {
@@ -76,8 +78,6 @@ qsizetype firstMistake(QStringView question, QStringView answer)
     }
     return question.size();
 }
-
-} // namespace
 
 CompetitionScore scoreAttempt(QStringView question, QStringView answer, int rowLength,
                               ScoringRule rule)

@@ -34,6 +34,9 @@ struct CompetitionScore {
 CompetitionScore scoreAttempt(QStringView question, QStringView answer, int rowLength,
                               ScoringRule rule);
 
+// The cell of the first wrong or blank digit; the question's length when every digit is right.
+qsizetype firstMistake(QStringView question, QStringView answer);
+
 // Whether a result beats another of the same discipline: the higher score, and between equal
 // perfect recalls the one memorised in less time.
 struct AttemptOutcome {

@@ -143,13 +143,13 @@ void TestCompetitionPage::offersTheDisciplinesInOrder()
     for (int index = 0; index < disciplines->count(); ++index)
         names.append(disciplines->itemText(index));
     QCOMPARE(names, (QStringList{"5 分钟数字", "15 分钟数字", "30 分钟数字", "60 分钟数字",
-                                 "一分钟 80 位", "30 分钟二进制", "自定义"}));
+                                 "一分钟 80 位", "30 分钟二进制", "听记数字", "自定义"}));
     auto* groups = pageControl<QComboBox>("GroupSizeBox");
     QCOMPARE(groups->currentText(), QStringLiteral("2"));
     QCOMPARE(groups->count(), 5);
     // The trainee's own settings count only for the trainee's own discipline.
     QVERIFY(!pageControl<QWidget>("CustomGroup")->isEnabled());
-    disciplines->setCurrentIndex(6);
+    disciplines->setCurrentIndex(7);
     QVERIFY(pageControl<QWidget>("CustomGroup")->isEnabled());
 
     disciplines->setCurrentIndex(5);

@@ -198,7 +198,9 @@ void TestCompetitionScore::offersTheDisciplines_data()
     QTest::addRow("4") << "一分钟 80 位" << 80 << 20 << 60 << 240 << ScoringRule::ByDigits
                        << decimal;
     QTest::addRow("5") << "30 分钟二进制" << 7500 << 30 << 1800 << 3600 << byRows << "01";
-    QTest::addRow("6") << "自定义" << 100 << 40 << 300 << 900 << byRows << decimal;
+    QTest::addRow("6") << "听记数字" << 100 << 20 << 0 << 300 << ScoringRule::ToFirstMistake
+                       << decimal;
+    QTest::addRow("7") << "自定义" << 100 << 40 << 300 << 900 << byRows << decimal;
 }
 
 void TestCompetitionScore::offersTheDisciplines()
@@ -211,7 +213,7 @@ void TestCompetitionScore::offersTheDisciplines()
     QFETCH(ScoringRule, rule);
     QFETCH(QString, alphabet);
     const int index = QString(QTest::currentDataTag()).toInt();
-    QCOMPARE(competitionDisciplines().size(), 7);
+    QCOMPARE(competitionDisciplines().size(), 8);
     const CompetitionDiscipline& discipline = competitionDisciplines().at(index);
     QCOMPARE(discipline.name, name);
     QCOMPARE(discipline.digits, digits);
