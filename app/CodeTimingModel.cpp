@@ -6,7 +6,7 @@
 
 #include <QColor>
 
-#include <algorithm>
+#include <cmath>
 
 QString secondsText(double milliseconds)
 {
@@ -14,25 +14,31 @@ QString secondsText(double milliseconds)
     return QString::number(seconds, 'f', seconds < 99.95 ? 1 : 0);
 }
 
+QString directionName(CodeTimingModel::Direction direction)
+{
+    return direction == CodeTimingModel::Direction::CodeToWords ? CodeTimingModel::tr("看数字")
+                                                                : CodeTimingModel::tr("看记法");
+}
+
 CodeTimingModel::CodeTimingModel(QObject* parent)
     : QAbstractTableModel(parent)
 {
 }
 
-void CodeTimingModel::setTimings(const QList<CodeTiming>& timings)
+void CodeTimingModel::setTimings(const QList<CodeTiming>& timings, Direction direction)
 {
     beginResetModel();
+    m_direction = direction;
     m_cells.clear();
-    m_fastest = 0;
-    m_slowest = 0;
+    QList<double> medians;
     for (const CodeTiming& timing : timings) {
         const std::optional<double> median = medianOfRecent(timing.lastMilliseconds);
         if (!median || !cellOf(timing.code))
             continue;
-        m_fastest = m_cells.isEmpty() ? *median : std::min(m_fastest, *median);
-        m_slowest = std::max(m_slowest, *median);
+        medians.append(*median);
         m_cells.insert(timing.code, Cell{*median, timing.reveals});
     }
+    m_scale = robustRange(medians);
     endResetModel();
 }
 
@@ -54,9 +60,8 @@ QColor CodeTimingModel::neverRevealedColour()
 // Light tints from green to red, so that black text stays readable on every one of them.
 QColor CodeTimingModel::colourOf(double medianMs) const
 {
-    const double span = m_slowest - m_fastest;
-    const double slowness = span > 0 ? (medianMs - m_fastest) / span : 0;
-    return QColor::fromHsv(static_cast<int>(120 * (1 - slowness)), 110, 250);
+    const double slowness = scalePosition(medianMs, m_scale);
+    return QColor::fromHsv(static_cast<int>(std::lround(120 * (1 - slowness))), 110, 250);
 }
 
 QVariant CodeTimingModel::data(const QModelIndex& index, int role) const
@@ -84,10 +89,12 @@ QVariant CodeTimingModel::data(const QModelIndex& index, int role) const
         words.removeAll(QString());
         const QString wordLine =
             words.isEmpty() ? tr("码表里没有记法") : words.join(QLatin1Char(' '));
-        const QString revealLine = revealed ? tr("查看答案 %1 次，最近五次用时的中位数 %2 秒")
-                                                  .arg(found->reveals)
-                                                  .arg(secondsText(found->medianMs))
-                                            : tr("还没有查看过答案");
+        const QString revealLine = revealed
+                                       ? tr("%1查看答案 %2 次，最近五次用时的中位数 %3 秒")
+                                             .arg(directionName(m_direction))
+                                             .arg(found->reveals)
+                                             .arg(secondsText(found->medianMs))
+                                       : tr("%1还没有查看过答案").arg(directionName(m_direction));
         return code + QStringLiteral("：") + wordLine + QLatin1Char('\n') + revealLine;
     }
     default:

@@ -9,6 +9,16 @@
 #include "pages/ElementDrill.h"
 #include "pages/ReviewSession.h"
 #include "pages/TrainingRecorder.h"
+#include "store/AdoQuery.h"
+
+#include <QLabel>
+
+namespace {
+// Below the two halves of the page, near its foot: the room between them and the hint is kept
+// for a button of the page's usual size.
+constexpr int kHalvesCentre = 437;
+constexpr int kHintTop = 450;
+} // namespace
 
 void TForm_main::buildElementDrillPage()
 {
@@ -61,4 +71,26 @@ void TForm_main::Button11Click(QObject*)
 {
     setStoredText(drillPage().Edit11, DrawnWordCode);
     m_recorder->wordRevealed();
+}
+
+// A first start meets an empty code table, with the layout's own "11" and "雨衣" as prompts: a
+// line below the two halves says what to do first, until the table holds a row. It is made when
+// the table opens empty, so that start-up, which shows this page first, builds nothing more.
+void TForm_main::updateEmptyTableHint()
+{
+    const bool empty = ADOQuery1->active() && ADOQuery1->recordCount() == 0;
+    if (!empty && !m_emptyTableHint)
+        return;
+    if (!m_emptyTableHint) {
+        ensurePage(ElementDrill);
+        QWidget* page = pageWidget(ElementDrill);
+        m_emptyTableHint = new QLabel(
+            QStringLiteral("码表还是空的：先在“录入”页录入编码和记法，或用“导入…”读入码表文件。"),
+            page);
+        m_emptyTableHint->setObjectName(QStringLiteral("EmptyTableHint"));
+        m_emptyTableHint->setTextFormat(Qt::PlainText);
+        m_emptyTableHint->adjustSize();
+        m_emptyTableHint->move(kHalvesCentre - m_emptyTableHint->width() / 2, kHintTop);
+    }
+    m_emptyTableHint->setVisible(empty);
 }

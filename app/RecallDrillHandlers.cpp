@@ -41,6 +41,7 @@ void TForm_main::buildRecallDrillPage()
     connectClick(m_recallPage->Button5, &TForm_main::Button5Click);
     connectClick(m_recallPage->Button9, &TForm_main::Button9Click);
     connectClick(m_recallPage->Button8, &TForm_main::Button8Click);
+    connectClick(m_recallPage->Button12, &TForm_main::Button12Click);
 }
 
 void TForm_main::Button5Click(QObject*)

@@ -101,11 +101,13 @@ RunChart::RunChart(QWidget* parent, const QFont& font)
     m_widget = label;
 }
 
-void RunChart::showRuns(const QList<QPointF>& correct, const QList<QPointF>& pace, double lastRun,
-                        int runTicks, double topValue, int valueTicks)
+void RunChart::showRuns(const QList<QPointF>& correct, const QList<QPointF>& pace,
+                        const RunAxis& runs, double topValue, int valueTicks)
 {
-    if (m_show)
-        m_show(m_widget, correct, pace, lastRun, runTicks, topValue, valueTicks);
+    if (m_show) {
+        m_show(m_widget, correct, pace, runs.first, runs.last, runs.tickInterval, topValue,
+               valueTicks);
+    }
 }
 
 QString RunChart::moduleFileName()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/RunChartModule.h"
+#include "pages/RunAxis.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -27,9 +28,9 @@ public:
     // Whether the chart is there rather than the label.
     bool isDrawn() const { return m_show != nullptr; }
 
-    // Runs from 1 to `lastRun`, values from 0 to `topValue`. Does nothing without the chart.
-    void showRuns(const QList<QPointF>& correct, const QList<QPointF>& pace, double lastRun,
-                  int runTicks, double topValue, int valueTicks);
+    // Runs along `runs`, values from 0 to `topValue`. Does nothing without the chart.
+    void showRuns(const QList<QPointF>& correct, const QList<QPointF>& pace, const RunAxis& runs,
+                  double topValue, int valueTicks);
 
     static QString moduleFileName();
     // Where the module is looked for, first to last: beside the program, then where the build

@@ -12,6 +12,11 @@ namespace {
 // The series in the order numemo_runchart_create adds them.
 enum Line { Correct, Pace };
 
+// Up to this many points each get a marker: a line of one point draws nothing, and a few runs
+// read better as points. More would crowd into a thick line.
+constexpr qsizetype kMarkedPointsAtMost = 40;
+constexpr qreal kMarkerSize = 4;
+
 QString translated(const char* text)
 {
     return QCoreApplication::translate("RunChart", text);
@@ -52,7 +57,11 @@ QWidget* numemo_runchart_create(QWidget* parent, const QFont& font)
     for (QLineSeries* series : {correct, pace}) {
         series->attachAxis(runAxis);
         series->attachAxis(valueAxis);
+        series->setMarkerSize(kMarkerSize);
     }
+    // Labels on whole runs only: the run of a tick is a multiple of the interval.
+    runAxis->setTickType(QValueAxis::TicksDynamic);
+    runAxis->setTickAnchor(0);
 
     // The view owns the chart from here on. Made with its chart: a view made without one makes a
     // chart of its own, which setChart() would let go of and leak.
@@ -62,7 +71,8 @@ QWidget* numemo_runchart_create(QWidget* parent, const QFont& font)
 }
 
 void numemo_runchart_show(QWidget* view, const QList<QPointF>& correct, const QList<QPointF>& pace,
-                          double lastRun, int runTicks, double topValue, int valueTicks)
+                          double firstRun, double lastRun, int runTickInterval, double topValue,
+                          int valueTicks)
 {
     auto* chartView = qobject_cast<QChartView*>(view);
     if (!chartView)
@@ -74,12 +84,16 @@ void numemo_runchart_show(QWidget* view, const QList<QPointF>& correct, const QL
     if (series.size() != 2 || runAxes.size() != 1 || valueAxes.size() != 1)
         return;
     // One call each: appending point by point lays the chart out again at every point.
-    static_cast<QLineSeries*>(series[Correct])->replace(correct);
-    static_cast<QLineSeries*>(series[Pace])->replace(pace);
+    const QList<QPointF>* pointsOf[] = {&correct, &pace};
+    for (const Line line : {Correct, Pace}) {
+        auto* lineSeries = static_cast<QLineSeries*>(series[line]);
+        lineSeries->replace(*pointsOf[line]);
+        lineSeries->setPointsVisible(pointsOf[line]->size() <= kMarkedPointsAtMost);
+    }
     auto* runAxis = static_cast<QValueAxis*>(runAxes[0]);
     auto* valueAxis = static_cast<QValueAxis*>(valueAxes[0]);
-    runAxis->setRange(1, lastRun);
-    runAxis->setTickCount(runTicks);
+    runAxis->setRange(firstRun, lastRun);
+    runAxis->setTickInterval(runTickInterval);
     valueAxis->setRange(0, topValue);
     valueAxis->setTickCount(valueTicks);
 }

@@ -13,7 +13,7 @@ class QWidget;
 
 // Raised whenever a signature below changes, so that a module left over from another build is
 // refused instead of being called with the wrong arguments.
-inline constexpr int kRunChartInterface = 1;
+inline constexpr int kRunChartInterface = 2;
 
 extern "C" {
 
@@ -22,9 +22,10 @@ Q_DECL_EXPORT int numemo_runchart_interface();
 // A chart view child of `parent` with the two lines of the timed runs, empty, in `font`.
 Q_DECL_EXPORT QWidget* numemo_runchart_create(QWidget* parent, const QFont& font);
 
-// Shows the points in a view made by numemo_runchart_create: runs from 1 to `lastRun` with
-// `runTicks` ticks, values from 0 to `topValue` with `valueTicks` ticks.
+// Shows the points in a view made by numemo_runchart_create: runs from `firstRun` to `lastRun`
+// with a tick at every multiple of `runTickInterval`, values from 0 to `topValue` with
+// `valueTicks` ticks.
 Q_DECL_EXPORT void numemo_runchart_show(QWidget* view, const QList<QPointF>& correct,
-                                        const QList<QPointF>& pace, double lastRun, int runTicks,
-                                        double topValue, int valueTicks);
+                                        const QList<QPointF>& pace, double firstRun, double lastRun,
+                                        int runTickInterval, double topValue, int valueTicks);
 }

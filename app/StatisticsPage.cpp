@@ -7,8 +7,10 @@
 #include "pages/RevealMedian.h"
 #include "pages/ReviewSession.h"
 #include "pages/ReviewTexts.h"
+#include "pages/RunAxis.h"
 #include "store/RecordsStore.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -54,6 +57,9 @@ StatisticsPage::StatisticsPage(RecordsStore& store, QWidget* parent)
     , m_timings(new CodeTimingModel(this))
     , m_runs(new RunTableModel(this))
     , m_grid(new QTableView(this))
+    , m_codeToWords(new QRadioButton(directionName(CodeTimingModel::Direction::CodeToWords), this))
+    , m_wordToCode(new QRadioButton(directionName(CodeTimingModel::Direction::WordToCode), this))
+    , m_direction(new QButtonGroup(this))
     , m_slowest(new QListWidget(this))
     , m_chart(this, figureFont(this))
     , m_runTable(new QTableView(this))
@@ -153,6 +159,7 @@ StatisticsPage::StatisticsPage(RecordsStore& store, QWidget* parent)
     left->addStretch();
 
     auto* right = new QVBoxLayout;
+    right->addLayout(buildDirectionChoice());
     auto* slowestRow = new QHBoxLayout;
     slowestRow->addWidget(slowestCaption, 0, Qt::AlignTop);
     slowestRow->addWidget(m_slowest, 1);
@@ -183,12 +190,45 @@ StatisticsPage::StatisticsPage(RecordsStore& store, QWidget* parent)
     connect(m_clear, &QPushButton::clicked, this, &StatisticsPage::askToClear);
     connect(m_startNew, &QPushButton::clicked, this, &StatisticsPage::startNewFile);
 
-    setTabOrder(m_grid, m_slowest);
+    setTabOrder(m_grid, m_codeToWords);
+    setTabOrder(m_codeToWords, m_wordToCode);
+    setTabOrder(m_wordToCode, m_slowest);
     setTabOrder(m_slowest, m_chart.widget());
     setTabOrder(m_chart.widget(), m_runTable);
     setTabOrder(m_runTable, m_weightedDraw);
     setTabOrder(m_weightedDraw, m_clear);
     setTabOrder(m_clear, m_startNew);
+}
+
+// Which half of the element drill the grid and the slowest codes show. It heads the column beside
+// the grid, just above the slowest codes: below the grid it would take the height of a row.
+QLayout* StatisticsPage::buildDirectionChoice()
+{
+    auto* caption = new QLabel(tr("用时方向："), this);
+    caption->setFont(figureFont(this));
+    caption->setBuddy(m_codeToWords);
+    m_direction->addButton(m_codeToWords,
+                           static_cast<int>(CodeTimingModel::Direction::CodeToWords));
+    m_direction->addButton(m_wordToCode, static_cast<int>(CodeTimingModel::Direction::WordToCode));
+    m_codeToWords->setObjectName(QStringLiteral("ShowCodeToWords"));
+    m_codeToWords->setToolTip(tr("“元素记忆”左边：看数字，想出它的记法，到查看答案的用时"));
+    m_wordToCode->setObjectName(QStringLiteral("ShowWordToCode"));
+    m_wordToCode->setToolTip(tr("“元素记忆”右边：看记法，想出它的数字，到查看答案的用时"));
+    for (QRadioButton* choice : {m_codeToWords, m_wordToCode}) {
+        choice->setFont(figureFont(this));
+        // Each is read with the choice it belongs to.
+        choice->setAccessibleName(tr("用时方向：%1").arg(choice->text()));
+        choice->setAccessibleDescription(choice->toolTip());
+    }
+    m_codeToWords->setChecked(true);
+    connect(m_direction, &QButtonGroup::idClicked, this, &StatisticsPage::refresh);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(caption);
+    row->addWidget(m_codeToWords);
+    row->addWidget(m_wordToCode);
+    row->addStretch();
+    return row;
 }
 
 void StatisticsPage::buildChart()
@@ -210,28 +250,24 @@ void StatisticsPage::setWordsOfCode(CodeTimingModel::WordsOfCode wordsOf)
 
 void StatisticsPage::refresh()
 {
-    const QList<CodeTiming> timings = m_store.codeTimings();
-    m_timings->setTimings(timings);
-
-    m_slowest->clear();
-    for (const CodeMedian& slow : slowestCodes(timings, kSlowestShown)) {
-        auto* item = new QListWidgetItem(tr("%1  %2秒").arg(slow.code, secondsText(slow.medianMs)),
-                                         m_slowest);
-        item->setData(Qt::AccessibleTextRole,
-                      tr("%1 %2秒").arg(slow.code, secondsText(slow.medianMs)));
-    }
-    if (m_slowest->count() == 0)
-        new QListWidgetItem(tr("还没有查看过答案"), m_slowest);
+    const QList<CodeTiming> codeTimings = m_store.codeTimings();
+    int codeReveals = 0;
+    for (const CodeTiming& timing : codeTimings)
+        codeReveals += timing.reveals;
+    const auto direction = static_cast<CodeTimingModel::Direction>(m_direction->checkedId());
+    // The word reveals are read whole only when they are shown; their count alone is cheap.
+    if (direction == CodeTimingModel::Direction::WordToCode)
+        showTimings(m_store.wordTimingsByCode());
+    else
+        showTimings(codeTimings);
+    m_grid->setAccessibleDescription(tr("%1的用时").arg(directionName(direction)));
 
     const QList<RunSummary> runs = m_store.runsNewestFirst();
     m_runs->setRuns(runs);
     showRunsInChart(runs);
 
     m_weightedDraw->setChecked(m_store.weightedDraw());
-    int reveals = 0;
-    for (const CodeTiming& timing : timings)
-        reveals += timing.reveals;
-    showState(reveals, static_cast<int>(runs.size()));
+    showState(codeReveals, m_store.wordReveals(), static_cast<int>(runs.size()));
     showReview();
 }
 
@@ -244,6 +280,23 @@ void StatisticsPage::showReview()
         m_store.reviewTally(m_reviewSession->now().addDays(-kRetentionDays));
     m_review->setText(reviewStatisticsLine(m_reviewSession->deck().learned(),
                                            m_reviewSession->counts().total(), lastDays));
+}
+
+void StatisticsPage::showTimings(const QList<CodeTiming>& timings)
+{
+    m_timings->setTimings(timings,
+                          static_cast<CodeTimingModel::Direction>(m_direction->checkedId()));
+    m_slowest->clear();
+    for (const CodeMedian& slow : slowestCodes(timings, kSlowestShown)) {
+        auto* item = new QListWidgetItem(tr("%1  %2秒").arg(slow.code, secondsText(slow.medianMs)),
+                                         m_slowest);
+        item->setData(Qt::AccessibleTextRole,
+                      tr("%1 %2秒").arg(slow.code, secondsText(slow.medianMs)));
+        // The list takes one size for all items, kept from an earlier first item unless given.
+        item->setSizeHint(kSlowestItem);
+    }
+    if (m_slowest->count() == 0)
+        new QListWidgetItem(tr("还没有查看过答案"), m_slowest);
 }
 
 void StatisticsPage::showRunsInChart(const QList<RunSummary>& runsNewestFirst)
@@ -263,20 +316,20 @@ void StatisticsPage::showRunsInChart(const QList<RunSummary>& runsNewestFirst)
         for (const QPointF& point : *points)
             highest = std::max(highest, point.y());
     }
-    const int runs = static_cast<int>(runsNewestFirst.size());
     // Three labels on the values, 0, the middle and the top, are all the chart's height has
     // room for.
-    m_chart.showRuns(correctPoints, pacePoints, std::max(2, runs), std::min(std::max(2, runs), 6),
+    m_chart.showRuns(correctPoints, pacePoints,
+                     runAxis(static_cast<int>(runsNewestFirst.size()), kRunTicksAtMost),
                      std::max(10.0, std::ceil(highest * 1.1 / 10) * 10), 3);
 }
 
-void StatisticsPage::showState(int reveals, int runs)
+void StatisticsPage::showState(int codeReveals, int wordReveals, int runs)
 {
     QString line;
     switch (m_store.state()) {
     case RecordsStore::State::Ready:
     case RecordsStore::State::Later:
-        line = recordsLine(reveals, runs);
+        line = recordsLine(codeReveals, wordReveals, runs);
         break;
     case RecordsStore::State::Unreadable:
         line = tr("没有新的记录：%1").arg(m_store.problem());
@@ -295,7 +348,7 @@ void StatisticsPage::showState(int reveals, int runs)
 
 // What the file holds, or the notice of the action just taken; first what keeps new records out
 // of it, as the line may be cut at the page's edge.
-QString StatisticsPage::recordsLine(int reveals, int runs) const
+QString StatisticsPage::recordsLine(int codeReveals, int wordReveals, int runs) const
 {
     QString line;
     if (m_store.state() == RecordsStore::State::Later)
@@ -309,9 +362,12 @@ QString StatisticsPage::recordsLine(int reveals, int runs) const
     if (!QFileInfo::exists(m_store.filePath()))
         return line +
                tr("还没有记录：在“元素记忆”页随机后查看答案，或做完一次限时训练，这里就有统计。");
-    return line + tr("记录保存在 %1：查看答案 %2 次，限时训练 %3 次。")
-                      .arg(QFileInfo(m_store.filePath()).fileName())
-                      .arg(reveals)
+    return line + tr("记录保存在 %1：%2查看答案 %3 次，%4查看答案 %5 次，限时训练 %6 次。")
+                      .arg(QFileInfo(m_store.filePath()).fileName(),
+                           directionName(CodeTimingModel::Direction::CodeToWords))
+                      .arg(codeReveals)
+                      .arg(directionName(CodeTimingModel::Direction::WordToCode))
+                      .arg(wordReveals)
                       .arg(runs);
 }
 

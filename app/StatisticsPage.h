@@ -5,19 +5,22 @@
 
 #include <QWidget>
 
+class QButtonGroup;
 class QCheckBox;
 class QLabel;
+class QLayout;
 class QListWidget;
 class QPushButton;
+class QRadioButton;
 class QTableView;
 class RecordsStore;
 class ReviewSession;
 class RunTableModel;
 struct RunSummary;
 
-// The statistics page: how fast each code is revealed, the slowest codes, the timed runs as a
-// chart and a table, the choice to practise slow codes more, and clearing the records. It only
-// reads the records, and only in refresh().
+// The statistics page: how fast each code is revealed, in either direction of the element drill,
+// the slowest codes, the timed runs as a chart and a table, the choice to practise slow codes
+// more, and clearing the records. It only reads the records, and only in refresh().
 class StatisticsPage : public QWidget {
     Q_OBJECT
 
@@ -34,13 +37,17 @@ public:
     static constexpr int kSlowestShown = 10;
     // About one point for every two pixels of the chart's width.
     static constexpr int kChartPoints = 200;
+    // Labels of up to five digits, each with room around it, across the chart's width.
+    static constexpr int kRunTicksAtMost = 8;
 
 private:
+    QLayout* buildDirectionChoice();
+    void showTimings(const QList<CodeTiming>& timings);
     void buildChart();
     void showRunsInChart(const QList<RunSummary>& runsNewestFirst);
-    void showState(int reveals, int runs);
+    void showState(int codeReveals, int wordReveals, int runs);
     void showReview();
-    QString recordsLine(int reveals, int runs) const;
+    QString recordsLine(int codeReveals, int wordReveals, int runs) const;
     void weightedDrawClicked(bool on);
     void askToClear();
     void startNewFile();
@@ -49,6 +56,9 @@ private:
     CodeTimingModel* m_timings;
     RunTableModel* m_runs;
     QTableView* m_grid;
+    QRadioButton* m_codeToWords;
+    QRadioButton* m_wordToCode;
+    QButtonGroup* m_direction;
     QListWidget* m_slowest;
     RunChart m_chart;
     QTableView* m_runTable;

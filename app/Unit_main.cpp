@@ -73,6 +73,10 @@ void TForm_main::setUpComponents()
     Timer1->setEnabled(false);
     Timer1->setInterval(1000);
     connect(Timer1, &TickTimer::tick, this, guarded([this] { Timer1Timer(Timer1); }));
+    // The table is known to be empty or not once it is open, and stops being empty at its first
+    // row, whichever page adds it.
+    connect(ADOQuery1, &AdoQuery::reset, this, &TForm_main::updateEmptyTableHint);
+    connect(ADOQuery1, &AdoQuery::appended, this, &TForm_main::updateEmptyTableHint);
 
     connectClick(ui->BitBtn1, &TForm_main::BitBtn1Click);
     connectClick(ui->BitBtn2, &TForm_main::BitBtn2Click);
@@ -109,7 +113,7 @@ void TForm_main::setUpSkin()
 }
 
 // The credit line and the link take no focus; the link looks like one and opens the maker's
-// web site when the mouse is released over it.
+// web site when the mouse is released over it, or when a screen reader presses it.
 void TForm_main::setUpLinks()
 {
     for (QLabel* label : {ui->Label12, ui->Label13}) {
@@ -126,6 +130,10 @@ void TForm_main::setUpLinks()
     ui->Label13->setAccessibleName(ui->Label13->text());
     ui->Label13->setAccessibleDescription(kMakerAddress);
     ui->Label13->installEventFilter(this);
+    // A screen reader presses the link through its accessible press action
+    // (app/WindowAccessibility), which activates it as a link.
+    connect(ui->Label13, &QLabel::linkActivated, this,
+            guarded([this] { Label13Click(ui->Label13); }));
 }
 
 namespace {
@@ -209,6 +217,7 @@ const std::array<TForm_main::PageEntry, TForm_main::PageCount> TForm_main::kPage
     {&TForm_main::buildChainPage, nullptr},
     // The records may have grown since the page was last shown.
     {&TForm_main::buildStatisticsPage, &TForm_main::refreshStatisticsPage},
+    {&TForm_main::buildCompetitionPage, nullptr},
     {&TForm_main::buildCodeReviewPage, &TForm_main::codeReviewShown},
 }};
 

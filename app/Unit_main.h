@@ -10,11 +10,13 @@
 
 class AdoConnection;
 class AdoQuery;
+class CompetitionPage;
 class DataSource;
 class SingleLinePaste;
 class SingleLineValidator;
 class SkinData;
 class TickTimer;
+class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QPushButton;
@@ -46,7 +48,8 @@ public:
         RecallDrill = 2,
         Chain = 3,
         Statistics = 4,
-        CodeReview = 5,
+        Competition = 5,
+        CodeReview = 6,
         PageCount
     };
 
@@ -112,6 +115,9 @@ public:
     void Button7Click(QObject* Sender); // "记忆法生成": the chain of the digit string
     void Button8Click(QObject* Sender); // "帮助", timed drill: the question's chain
 
+    // Timed recall drill page, beside the drill
+    void Button12Click(QObject* Sender); // "比赛项目": show the competition disciplines
+
     // The maker's web address that the link hands to the desktop.
     static const QString kMakerAddress;
 
@@ -144,6 +150,7 @@ private:
     void buildRecallDrillPage();
     void buildChainPage();
     void buildStatisticsPage();
+    void buildCompetitionPage();
     void buildCodeReviewPage();
     void prepareControls(QWidget* page);
     QWidget* pageWidget(Page page) const;
@@ -156,6 +163,9 @@ private:
     QStringList entryTexts();
     void clearEntryBoxes();
     QString transferFolder() const;
+
+    // Element drill page
+    void updateEmptyTableHint();
 
     // Timed recall drill page
     std::optional<int> secondsAllowed();
@@ -180,8 +190,11 @@ private:
     std::unique_ptr<Ui::RecallDrillPage> m_recallPage;
     std::unique_ptr<Ui::ChainPage> m_chainPage;
     StatisticsPage* m_statisticsPage = nullptr;
+    CompetitionPage* m_competitionPage = nullptr;
     CodeReviewPage* m_reviewPage = nullptr;
     std::bitset<PageCount> m_builtPages;
+    // The element drill's line for an empty code table; made when first needed.
+    QLabel* m_emptyTableHint = nullptr;
     // The training records beside the code table, and what the drills give them.
     RecordsStore* m_records;
     TrainingRecorder* m_recorder;

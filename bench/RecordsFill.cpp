@@ -19,7 +19,7 @@ QString codeOf(int i)
 
 } // namespace
 
-bool fillRecords(const QString& folder, int reveals, int runs)
+bool fillRecords(const QString& folder, int reveals, int runs, int wordReveals)
 {
     QFile::remove(QDir(folder).filePath(RecordsStore::fileName()));
     const QDateTime start = QDateTime::currentDateTime().addDays(-365);
@@ -41,6 +41,15 @@ bool fillRecords(const QString& folder, int reveals, int runs)
         query.bindValue(0, codeOf(code));
         query.bindValue(1, 400 + code * 30 + random.bounded(3000));
         query.bindValue(2, start.addSecs(i * 300).toMSecsSinceEpoch());
+        query.exec();
+    }
+    query.prepare("insert into word_reveal (word, code, ms, at) values (?, ?, ?, ?)");
+    for (int i = 0; i < wordReveals; ++i) {
+        const int code = random.bounded(110);
+        query.bindValue(0, QStringLiteral("记法%1").arg(code));
+        query.bindValue(1, codeOf(code));
+        query.bindValue(2, 900 + code * 20 + random.bounded(4000));
+        query.bindValue(3, start.addSecs(i * 300 + 150).toMSecsSinceEpoch());
         query.exec();
     }
     query.prepare("insert into run (at, codes, seconds_allowed, seconds_spent, question,"

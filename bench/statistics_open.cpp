@@ -1,8 +1,9 @@
-// Opening the statistics page over a year of heavy training: 100,000 reveals and 2,000 timed
-// runs. Each open starts on a closed file, builds the page, reads the records and waits for the
-// first paint. The first open in a program also pays for loading what the page alone uses (the
-// chart library, a smaller font), so it is measured in fresh processes of its own; later opens
-// in one process. Prints rows of the benchmark table.
+// Opening the statistics page over a year of heavy training: 100,000 reveals of codes, 100,000 of
+// words and 2,000 timed runs. Each open starts on a closed file, builds the page, reads the
+// records and waits for the first paint. The first open in a program also pays for loading what
+// the page alone uses (the chart library, a smaller font), so it is measured in fresh processes of
+// its own; later opens in one process. Then the grid is switched to the word reveals ("看记法"),
+// which reads them all. Prints rows of the benchmark table.
 
 #include "RecordsFill.h"
 #include "Timing.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 namespace {
 
 constexpr int kReveals = 100000;
+constexpr int kWordReveals = 100000;
 constexpr int kRuns = 2000;
 constexpr int kRounds = 11;
 
@@ -102,7 +105,7 @@ int main(int argc, char* argv[])
         std::printf("%.3f\n", ms);
         return ms < 0 ? 1 : 0;
     }
-    if (!fillRecords(folder, kReveals, kRuns)) {
+    if (!fillRecords(folder, kReveals, kRuns, kWordReveals)) {
         std::fputs("could not fill records.db\n", stderr);
         return 1;
     }
@@ -128,13 +131,39 @@ int main(int argc, char* argv[])
         if (round > 0)
             again.push_back(ms);
     }
+    std::vector<double> switches;
+    {
+        RecordsStore store(folder);
+        StatisticsPage page(store);
+        page.resize(964, 489);
+        page.show();
+        page.refresh();
+        auto* codes = page.findChild<QRadioButton*>(QStringLiteral("ShowCodeToWords"));
+        auto* words = page.findChild<QRadioButton*>(QStringLiteral("ShowWordToCode"));
+        for (int round = 0; round <= kRounds; ++round) {
+            codes->click();
+            QElapsedTimer clock;
+            clock.start();
+            words->click();
+            const double ms = clock.nsecsElapsed() / 1e6;
+            std::fprintf(stderr, "switch to the word reveals, round %d: %.1f ms\n", round, ms);
+            if (round > 0)
+                switches.push_back(ms);
+        }
+    }
     const double first = median(firsts);
     const double later = median(again);
     std::printf("| statistics | first open in a program with its window shown, 100,000 reveals "
-                "and 2,000 runs, median of %d processes | %.1f ms | ≤ 50 ms | %s |\n",
+                "of codes and 100,000 of words, 2,000 runs, median of %d processes | %.1f ms | "
+                "≤ 50 ms | %s |\n",
                 kRounds, first, first <= 50 ? "PASS" : "FAIL");
     std::printf("| statistics | later opens in the same program, median of %d | %.1f ms | "
                 "≤ 50 ms | %s |\n",
                 kRounds, later, later <= 50 ? "PASS" : "FAIL");
+    const double switched = median(switches);
+    std::printf(
+        "| statistics | grid switched to \"看记法\", reading 100,000 word reveals, median of "
+        "%d | %.1f ms | — | — |\n",
+        kRounds, switched);
     return 0;
 }

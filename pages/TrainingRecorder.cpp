@@ -8,6 +8,11 @@
 
 #include <QDateTime>
 
+bool isReactionTime(qint64 milliseconds)
+{
+    return milliseconds <= kLongestRevealMs;
+}
+
 TrainingRecorder::TrainingRecorder(RecordsStore& store, QObject* parent)
     : QObject(parent)
     , m_store(store)
@@ -41,6 +46,8 @@ void TrainingRecorder::codeRevealed()
         return;
     m_code.pending = false;
     const qint64 milliseconds = m_clock() - m_code.drawnAt;
+    if (!isReactionTime(milliseconds))
+        return;
     // The draw itself uses the times of this session even when the file takes none.
     recentTimes();
     QList<qint64>& times = m_recent[m_code.code];
@@ -60,8 +67,9 @@ void TrainingRecorder::wordRevealed()
     if (!m_word.pending)
         return;
     m_word.pending = false;
-    m_store.addWordReveal(m_word.word, m_word.code, m_clock() - m_word.drawnAt,
-                          QDateTime::currentDateTime());
+    const qint64 milliseconds = m_clock() - m_word.drawnAt;
+    if (isReactionTime(milliseconds))
+        m_store.addWordReveal(m_word.word, m_word.code, milliseconds, QDateTime::currentDateTime());
 }
 
 void TrainingRecorder::questionShown()

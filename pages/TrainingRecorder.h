@@ -11,6 +11,14 @@
 class RecordsStore;
 struct TrainingRun;
 
+// A reveal that comes longer than this after its draw is no reaction time: the draw was left
+// waiting (the toolbar's draw on the way to another page, a break), and such a time would only
+// bury the real ones.
+inline constexpr qint64 kLongestRevealMs = 60000;
+
+// Whether a reveal this long after its draw is a reaction time worth recording.
+bool isReactionTime(qint64 milliseconds);
+
 // Turns what the drills do into training records: the time from drawing a code or a word to
 // its first reveal, and each scored timed run. It never lets the records get in a drill's way:
 // whatever the store cannot write is dropped there.
@@ -31,7 +39,8 @@ public:
     QString drawCode();
 
     void codeDrawn(const QString& code);
-    // Only the first reveal of a draw counts; a draw never revealed leaves no record.
+    // Only the first reveal of a draw counts, and only within kLongestRevealMs of the draw; a
+    // draw never revealed leaves no record.
     void codeRevealed();
     void wordDrawn(const QString& word, const QString& code);
     void wordRevealed();

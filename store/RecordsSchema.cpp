@@ -51,6 +51,22 @@ bool createRecordTables(QSqlQuery& query)
          "create table setting (name text primary key, value text not null)"});
 }
 
+// The attempts at the competition disciplines; the page's choices go in the settings.
+bool createCompetitionTables(QSqlQuery& query)
+{
+    return execAll(
+        query,
+        {"create table competition_attempt (id integer primary key, at integer not null,"
+         " discipline text not null, settings text not null, question text not null,"
+         " answer text not null, memorise_allowed integer not null,"
+         " memorise_ms integer not null, recall_allowed integer not null,"
+         " recall_ms integer not null, score integer not null, digits_correct integer not null,"
+         " new_best integer not null)",
+         // A discipline's best and last attempts are read from this index.
+         "create index competition_attempt_by_discipline on competition_attempt"
+         " (discipline, settings, id)"});
+}
+
 // The code review: one row per review, and each card's state after its last.
 bool createCodeReviewTables(QSqlQuery& query)
 {
@@ -65,7 +81,8 @@ bool createCodeReviewTables(QSqlQuery& query)
 // that never left development, so no step leads from it and a file that says 1 is not ours.
 constexpr Step kSteps[] = {
     {0, 2, createRecordTables},
-    {2, 4, createCodeReviewTables},
+    {2, 3, createCompetitionTables},
+    {3, 4, createCodeReviewTables},
 };
 
 static_assert(std::size(kSteps) > 0 && std::end(kSteps)[-1].to == kVersion,

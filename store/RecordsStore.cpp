@@ -1,15 +1,21 @@
 #include "store/RecordsStore.h"
 
+#include "store/CompetitionAttempt.h"
 #include "store/SqlFailure.h"
 #include "store/SqliteConnection.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStorageInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -24,6 +30,9 @@ enum SqliteCode {
     CantOpen = 14,
     NotADatabase = 26
 };
+
+// How long to wait before trying again for a lock that SQLite does not wait for itself.
+constexpr int kLockRetryMs = 5;
 
 // A WAL file's shared-memory index and a page of its log.
 constexpr qint64 kRoomForAWrite = 64 * 1024;
@@ -73,6 +82,29 @@ QVariant textValue(const QString& value)
 constexpr auto kWeightedDrawSetting = "weighted_draw";
 constexpr auto kNewPerDaySetting = "review_new_per_day";
 constexpr auto kRetentionSetting = "review_retention";
+
+// How many of a code's latest reveal times the statistics read.
+constexpr qsizetype kLatestTimes = 5;
+
+// The times of the latest reveals, oldest first, from "id ms" pairs in any order.
+QList<qint64> latestTimes(const QString& pairs)
+{
+    struct Reveal {
+        qint64 id = 0;
+        qint64 ms = 0;
+    };
+    std::vector<Reveal> reveals;
+    const QList<QStringView> numbers = QStringView(pairs).split(QLatin1Char(' '));
+    for (qsizetype i = 0; i + 1 < numbers.size(); i += 2)
+        reveals.push_back(Reveal{numbers[i].toLongLong(), numbers[i + 1].toLongLong()});
+    const auto latestFirst = [](const Reveal& a, const Reveal& b) { return a.id > b.id; };
+    const auto kept = std::min<std::size_t>(reveals.size(), kLatestTimes);
+    std::partial_sort(reveals.begin(), reveals.begin() + kept, reveals.end(), latestFirst);
+    QList<qint64> times;
+    for (auto reveal = reveals.rend() - kept; reveal != reveals.rend(); ++reveal)
+        times.append(reveal->ms);
+    return times;
+}
 
 } // namespace
 
@@ -199,17 +231,8 @@ QString RecordsStore::prepareForWriting()
     }
     if (m_prepared)
         return {};
-    // A power cut may lose the last records, never damage the file: WAL with "normal" syncing
-    // costs a reveal no wait for the disk.
-    QSqlError error;
-    {
-        QSqlQuery query(m_file->database());
-        if (!query.exec(QStringLiteral("pragma journal_mode = wal")) ||
-            !query.exec(QStringLiteral("pragma synchronous = normal")))
-            error = query.lastError();
-    }
-    if (error.isValid())
-        return writeFailed(error);
+    if (const QSqlError error = useWriteAheadLog(); error.isValid())
+        return preparationFailed(error);
     const RecordsSchema::Result result = RecordsSchema::bringUpToDate(m_file->database());
     switch (result.outcome) {
     case RecordsSchema::Outcome::UpToDate:
@@ -226,7 +249,39 @@ QString RecordsStore::prepareForWriting()
     case RecordsSchema::Outcome::Failed:
         break;
     }
-    return writeFailed(result.error);
+    return preparationFailed(result.error);
+}
+
+// A power cut may lose the last records, never damage the file: WAL with "normal" syncing costs a
+// reveal no wait for the disk. SQLite does not wait for the lock that changing the log mode takes,
+// as it waits for a write's, so the change is tried again for as long as a write would wait.
+QSqlError RecordsStore::useWriteAheadLog()
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QSqlError error;
+        {
+            QSqlQuery query(m_file->database());
+            if (query.exec(QStringLiteral("pragma journal_mode = wal")) &&
+                query.exec(QStringLiteral("pragma synchronous = normal")))
+                return {};
+            error = query.lastError();
+        }
+        if (!meansBusy(error) || waited.elapsed() >= kBusyTimeoutMs)
+            return error;
+        QThread::msleep(kLockRetryMs);
+    }
+}
+
+// A connection that met another copy's switch of the log mode may keep finding the file locked
+// for good, so the next record starts again from the opening, on a fresh connection.
+QString RecordsStore::preparationFailed(const QSqlError& error)
+{
+    const QString failure = writeFailed(error);
+    if (m_state == State::Ready)
+        closeFile();
+    return failure;
 }
 
 // The full check reads the whole file, so a read alone leaves it to the first write; reads meet
@@ -425,6 +480,115 @@ bool RecordsStore::setWeightedDraw(bool on)
         .isEmpty();
 }
 
+QString RecordsStore::setting(const QString& name)
+{
+    if (!openForReading())
+        return {};
+    QString value;
+    QSqlError error;
+    {
+        QSqlQuery query(m_file->database());
+        query.prepare(QStringLiteral("select value from setting where name = ?"));
+        query.addBindValue(textValue(name));
+        if (query.exec() && query.next())
+            value = query.value(0).toString();
+        error = query.lastError();
+    }
+    readFailed(error);
+    return value;
+}
+
+bool RecordsStore::setSetting(const QString& name, const QString& value)
+{
+    return write([&] {
+               return execOnce(
+                   QStringLiteral("insert or replace into setting (name, value) values (?, ?)"),
+                   {textValue(name), textValue(value)});
+           })
+        .isEmpty();
+}
+
+bool RecordsStore::addAttempt(const CompetitionAttempt& attempt)
+{
+    return record([&] {
+        return execOnce(
+            QStringLiteral("insert into competition_attempt (at, discipline, settings, question,"
+                           " answer, memorise_allowed, memorise_ms, recall_allowed, recall_ms,"
+                           " score, digits_correct, new_best)"
+                           " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {attempt.when.toMSecsSinceEpoch(), textValue(attempt.discipline),
+             textValue(attempt.settings), textValue(attempt.question), textValue(attempt.answer),
+             attempt.memoriseSecondsAllowed, attempt.memoriseMsUsed, attempt.recallSecondsAllowed,
+             attempt.recallMsUsed, attempt.score, attempt.digitsCorrect, attempt.newBest ? 1 : 0});
+    });
+}
+
+// The best is the highest score; between perfect recalls of the same score, the one memorised
+// in less time; otherwise the earlier.
+std::optional<CompetitionAttempt> RecordsStore::bestAttempt(const QString& discipline,
+                                                            const QString& settings)
+{
+    const QList<CompetitionAttempt> best =
+        readAttempts(QStringLiteral("score desc, case when digits_correct = length(question)"
+                                    " then memorise_ms end asc nulls last, id asc"),
+                     discipline, settings, 1);
+    if (best.isEmpty())
+        return std::nullopt;
+    return best.constFirst();
+}
+
+QList<CompetitionAttempt> RecordsStore::attemptsNewestFirst(const QString& discipline,
+                                                            const QString& settings, int limit)
+{
+    return readAttempts(QStringLiteral("id desc"), discipline, settings, limit);
+}
+
+// `order` is one of the texts above, never a user's. A file not yet brought to the version with
+// the attempts has none, and reads as such.
+QList<CompetitionAttempt> RecordsStore::readAttempts(const QString& order,
+                                                     const QString& discipline,
+                                                     const QString& settings, int limit)
+{
+    QList<CompetitionAttempt> attempts;
+    if (!openForReading())
+        return attempts;
+    QSqlError error;
+    {
+        QSqlQuery query(m_file->database());
+        query.setForwardOnly(true);
+        query.prepare(
+            QStringLiteral("select at, memorise_allowed, memorise_ms, recall_allowed, recall_ms,"
+                           " score, digits_correct, length(question), new_best"
+                           " from competition_attempt where discipline = ? and settings = ?"
+                           " order by %1 limit ?")
+                .arg(order));
+        query.addBindValue(textValue(discipline));
+        query.addBindValue(textValue(settings));
+        query.addBindValue(limit);
+        if (query.exec()) {
+            while (query.next()) {
+                CompetitionAttempt attempt;
+                attempt.when = QDateTime::fromMSecsSinceEpoch(query.value(0).toLongLong(), Qt::UTC);
+                attempt.discipline = discipline;
+                attempt.settings = settings;
+                attempt.memoriseSecondsAllowed = query.value(1).toInt();
+                attempt.memoriseMsUsed = query.value(2).toLongLong();
+                attempt.recallSecondsAllowed = query.value(3).toInt();
+                attempt.recallMsUsed = query.value(4).toLongLong();
+                attempt.score = query.value(5).toInt();
+                attempt.digitsCorrect = query.value(6).toInt();
+                attempt.digits = query.value(7).toInt();
+                attempt.newBest = query.value(8).toInt() != 0;
+                attempts.append(attempt);
+            }
+        }
+        error = query.lastError();
+    }
+    // Damage closes the connection, so the query has gone before.
+    readFailed(error);
+    return attempts;
+}
+
 QList<CodeTiming> RecordsStore::codeTimings()
 {
     QList<CodeTiming> timings;
@@ -467,6 +631,32 @@ int RecordsStore::wordReveals()
     }
     readFailed(error);
     return count;
+}
+
+QList<CodeTiming> RecordsStore::wordTimingsByCode()
+{
+    QList<CodeTiming> timings;
+    if (!openForReading())
+        return timings;
+    QSqlError error;
+    {
+        QSqlQuery query(m_file->database());
+        query.setForwardOnly(true);
+        // No index reads the word reveals by code: one sort groups them, and each group comes
+        // back whole as "id ms" pairs, of which the latest are kept. Numbering them in SQL
+        // instead (a window function) takes several times as long.
+        if (query.exec(QStringLiteral("select code, count(*), group_concat(id || ' ' || ms, ' ')"
+                                      " from word_reveal group by code"))) {
+            while (query.next()) {
+                timings.append(CodeTiming{query.value(0).toString(), query.value(1).toInt(),
+                                          latestTimes(query.value(2).toString())});
+            }
+        }
+        error = query.lastError();
+    }
+    // Damage closes the connection, so the query has gone before.
+    readFailed(error);
+    return timings;
 }
 
 QList<RunSummary> RecordsStore::runsNewestFirst()
@@ -644,26 +834,14 @@ ReviewTally RecordsStore::reviewTally(const QDateTime& since)
     return tally;
 }
 
-std::optional<QString> RecordsStore::setting(const char* name)
-{
-    if (!openForReading())
-        return std::nullopt;
-    QSqlQuery query(m_file->database());
-    query.prepare(QStringLiteral("select value from setting where name = ?"));
-    query.addBindValue(QLatin1String(name));
-    if (query.exec() && query.next())
-        return query.value(0).toString();
-    return std::nullopt;
-}
-
 ReviewSettings RecordsStore::reviewSettings()
 {
     ReviewSettings settings;
     bool isNumber = false;
-    const int newPerDay = setting(kNewPerDaySetting).value_or(QString()).toInt(&isNumber);
+    const int newPerDay = setting(QString::fromLatin1(kNewPerDaySetting)).toInt(&isNumber);
     if (isNumber && newPerDay >= 0 && newPerDay <= ReviewSettings::kMaxNewPerDay)
         settings.newPerDay = newPerDay;
-    const double retention = setting(kRetentionSetting).value_or(QString()).toDouble(&isNumber);
+    const double retention = setting(QString::fromLatin1(kRetentionSetting)).toDouble(&isNumber);
     if (isNumber && retention >= ReviewSettings::kMinRetention - 1e-9 &&
         retention <= ReviewSettings::kMaxRetention + 1e-9)
         settings.retention = retention;

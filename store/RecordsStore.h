@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+struct CompetitionAttempt;
 class QSqlQuery;
 
 // The reveal times of one code: how often it was revealed, and the times of its last reveals.
@@ -94,9 +95,23 @@ public:
     // Remembered in the file where it can be; for this session in any case.
     bool setWeightedDraw(bool on);
 
+    // A remembered choice of the pages, empty when none is kept; remembered where it can be.
+    QString setting(const QString& name);
+    bool setSetting(const QString& name, const QString& value);
+
+    // The competition disciplines' finished attempts. Those listed carry no question or answer.
+    bool addAttempt(const CompetitionAttempt& attempt);
+    std::optional<CompetitionAttempt> bestAttempt(const QString& discipline,
+                                                  const QString& settings);
+    QList<CompetitionAttempt> attemptsNewestFirst(const QString& discipline,
+                                                  const QString& settings, int limit);
+
     // Every code revealed at least once, in no particular order.
     QList<CodeTiming> codeTimings();
     int wordReveals();
+    // The other direction: for every code, the reveals of the words drawn from it, in no
+    // particular order.
+    QList<CodeTiming> wordTimingsByCode();
     QList<RunSummary> runsNewestFirst();
 
     // The code review: one row per review, and each card's state after its last one.
@@ -132,11 +147,12 @@ private:
     QSqlError inspect();
     QString prepareForWriting();
     QString checkSoundness();
+    QSqlError useWriteAheadLog();
+    QString preparationFailed(const QSqlError& error);
     QString write(const Write& attempt);
     bool record(const Write& attempt);
     QString writeFailed(const QSqlError& error);
     QString writeFailure(const QSqlError& error) const;
-    std::optional<QString> setting(const char* name);
     void readFailed(const QSqlError& error);
     void reopenReadOnly();
     void closeFile();
@@ -144,6 +160,8 @@ private:
     void becomeDamaged(const QString& reason);
     QString execPrepared(QSqlQuery& query);
     QString execOnce(const QString& statement, const QVariantList& values);
+    QList<CompetitionAttempt> readAttempts(const QString& order, const QString& discipline,
+                                           const QString& settings, int limit);
 
     const QString m_folder;
     const QString m_path;

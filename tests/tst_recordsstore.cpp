@@ -38,6 +38,8 @@ private slots:
     void laterVersionIsReadButNotWritten();
     void oneConnectionAtATimeAndNoneLeft_data();
     void oneConnectionAtATimeAndNoneLeft();
+    void lastFiveWordTimesPerCode_data();
+    void lastFiveWordTimesPerCode();
 };
 
 namespace {
@@ -607,6 +609,40 @@ void TestRecordsStore::oneConnectionAtATimeAndNoneLeft()
         QCOMPARE(QSqlDatabase::connectionNames().size(), 1);
     }
     QVERIFY(QSqlDatabase::connectionNames().isEmpty());
+}
+
+void TestRecordsStore::lastFiveWordTimesPerCode_data()
+{
+    lastFiveTimesPerCode_data();
+}
+
+// The other direction of the drill, by the code of the word drawn: words of one code count
+// together, and the code reveals stay apart.
+void TestRecordsStore::lastFiveWordTimesPerCode()
+{
+    QFETCH(QList<qint64>, times);
+    QFETCH(QList<qint64>, lastFive);
+    QTemporaryDir dir;
+    RecordsStore store(dir.path());
+    QVERIFY(store.wordTimingsByCode().isEmpty());
+    QVERIFY(!QFileInfo::exists(store.filePath()));
+    for (int i = 0; i < times.size(); ++i) {
+        store.addWordReveal(i % 2 == 0 ? QStringLiteral("令旗") : QStringLiteral("锄头"),
+                            QStringLiteral("07"), times[i], kNoon);
+        store.addWordReveal(QStringLiteral("拐杖"), QStringLiteral("7"), 99999, kNoon);
+        store.addCodeReveal(QStringLiteral("07"), 11111, kNoon);
+    }
+    const QList<CodeTiming> timings = store.wordTimingsByCode();
+    QCOMPARE(timings.size(), 2);
+    for (const CodeTiming& timing : timings) {
+        QCOMPARE(timing.reveals, times.size());
+        if (timing.code == QLatin1String("07"))
+            QCOMPARE(timing.lastMilliseconds, lastFive);
+        else
+            QCOMPARE(timing.lastMilliseconds,
+                     QList<qint64>(std::min<qsizetype>(times.size(), 5), 99999));
+    }
+    QCOMPARE(store.wordReveals(), 2 * times.size());
 }
 
 QTEST_GUILESS_MAIN(TestRecordsStore)

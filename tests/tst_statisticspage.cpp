@@ -14,11 +14,15 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -53,6 +57,12 @@ private slots:
     void unwritableFolderSaysWhy();
     void damagedFileCanBeStartedAnew();
     void emptyRecordsSayHowToGetSome();
+    void oneRunShowsItsPoint();
+    void runAxisLabelsOnWholeRuns_data();
+    void runAxisLabelsOnWholeRuns();
+    void oneSlowCodeLeavesTheOthersTheirColours();
+    void gridShowsEitherDirection_data();
+    void gridShowsEitherDirection();
 
 private:
     template <typename T> T* control(const char* name) const
@@ -65,6 +75,9 @@ private:
     void openPage(const QString& folder);
     void reveal(const QString& code, QList<qint64> times);
     QString cellText(const QString& code, int role) const;
+    int cellHue(const QString& code) const;
+    QChartView* chartView() const;
+    void addRuns(int count);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<RecordsStore> m_store;
@@ -73,8 +86,54 @@ private:
 };
 
 namespace {
+
 const QDateTime kNoon(QDate(2026, 12, 13), QTime(12, 0));
+
+// The labels of the run axis as the chart draws them, left to right: the visible texts below the
+// plot area.
+QStringList runAxisLabels(QChartView* view)
+{
+    QCoreApplication::processEvents();
+    const QRectF plot = view->chart()->mapToScene(view->chart()->plotArea()).boundingRect();
+    QList<std::pair<qreal, QString>> labels;
+    for (const QGraphicsItem* item : view->scene()->items()) {
+        QString text;
+        if (const auto* rich = dynamic_cast<const QGraphicsTextItem*>(item))
+            text = rich->toPlainText();
+        else if (const auto* simple = dynamic_cast<const QGraphicsSimpleTextItem*>(item))
+            text = simple->text();
+        const QRectF box = item->sceneBoundingRect();
+        if (!text.isEmpty() && item->isVisible() && box.top() >= plot.bottom())
+            labels.append({box.center().x(), text});
+    }
+    std::sort(labels.begin(), labels.end());
+    QStringList texts;
+    for (const auto& label : labels)
+        texts.append(label.second);
+    return texts;
 }
+
+// How many pixels inside the plot area are drawn in about the colour of a line.
+int pixelsOfColour(QChartView* view, const QColor& colour)
+{
+    QCoreApplication::processEvents();
+    const QImage image = view->grab().toImage();
+    const QRect plot =
+        view->mapFromScene(view->chart()->mapToScene(view->chart()->plotArea())).boundingRect();
+    int count = 0;
+    for (int y = plot.top(); y <= plot.bottom(); ++y) {
+        for (int x = plot.left(); x <= plot.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qAbs(pixel.red() - colour.red()) + qAbs(pixel.green() - colour.green()) +
+                    qAbs(pixel.blue() - colour.blue()) <
+                40)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
 
 void TestStatisticsPage::init()
 {
@@ -118,6 +177,35 @@ QString TestStatisticsPage::cellText(const QString& code, int role) const
         }
     }
     return QStringLiteral("(no cell)");
+}
+
+int TestStatisticsPage::cellHue(const QString& code) const
+{
+    const QAbstractItemModel* model = control<QTableView>("CodeGrid")->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            if (index.data().toString().section(QLatin1Char('\n'), 0, 0) == code)
+                return index.data(Qt::BackgroundRole).value<QColor>().hsvHue();
+        }
+    }
+    return -2;
+}
+
+QChartView* TestStatisticsPage::chartView() const
+{
+    auto* view = qobject_cast<QChartView*>(control<QWidget>("RunChart"));
+    if (!view)
+        qFatal("the page has no chart");
+    return view;
+}
+
+void TestStatisticsPage::addRuns(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        m_store->addRun(TrainingRun{kNoon.addDays(i), 20, 60, 30, QString(40, '3'),
+                                    QString(40, '3'), 30 + i % 10, true});
+    }
 }
 
 void TestStatisticsPage::gridCells_data()
@@ -195,9 +283,9 @@ void TestStatisticsPage::tooltipGivesWordsAndReveals()
     reveal("37", {1000, 3000});
     m_page->refresh();
     QCOMPARE(cellText("37", Qt::ToolTipRole),
-             QStringLiteral("37：山鸡 三七\n查看答案 2 次，最近五次用时的中位数 2.0 秒"));
+             QStringLiteral("37：山鸡 三七\n看数字查看答案 2 次，最近五次用时的中位数 2.0 秒"));
     QCOMPARE(cellText("38", Qt::ToolTipRole),
-             QStringLiteral("38：码表里没有记法\n还没有查看过答案"));
+             QStringLiteral("38：码表里没有记法\n看数字还没有查看过答案"));
 }
 
 void TestStatisticsPage::slowestComeFirst()
@@ -265,14 +353,16 @@ void TestStatisticsPage::chartComesFromTheModule()
     QCOMPARE(runAxis->labelsFont().pixelSize(), 13);
     QCOMPARE(view->chart()->legend()->font().pixelSize(), 13);
 
-    // The axes follow the runs: 1 to 7 with six ticks, values up to a round ten above the top.
+    // The axes follow the runs: 1 to 7 with a tick on each, values up to a round ten above the
+    // top.
     for (int i = 0; i < 7; ++i)
         m_store->addRun(TrainingRun{kNoon.addDays(i), 20, 60, 60, QString(40, '3'),
                                     QString(40, '3'), 40, true});
     m_page->refresh();
     QCOMPARE(runAxis->min(), 1.0);
     QCOMPARE(runAxis->max(), 7.0);
-    QCOMPARE(runAxis->tickCount(), 6);
+    QCOMPARE(runAxis->tickType(), QValueAxis::TicksDynamic);
+    QCOMPARE(runAxis->tickInterval(), 1.0);
     QCOMPARE(valueAxis->min(), 0.0);
     QCOMPARE(valueAxis->max(), 50.0);
     QCOMPARE(valueAxis->tickCount(), 3);
@@ -353,6 +443,10 @@ void TestStatisticsPage::controlsHaveNames_data()
                            << "清除记录";
     QTest::addRow("start anew") << "StartNewRecords"
                                 << "重新开始记录";
+    QTest::addRow("看数字") << "ShowCodeToWords"
+                            << "用时方向：看数字";
+    QTest::addRow("看记法") << "ShowWordToCode"
+                            << "用时方向：看记法";
 }
 
 void TestStatisticsPage::controlsHaveNames()
@@ -433,8 +527,10 @@ void TestStatisticsPage::noticeGoesAtTheNextRefresh()
     QVERIFY2(status->text().startsWith(notice), qPrintable(status->text()));
     reveal("38", {900});
     m_page->refresh();
-    QCOMPARE(status->text(),
-             QStringLiteral("记录保存在 records.db：查看答案 1 次，限时训练 0 次。"));
+    QCOMPARE(
+        status->text(),
+        QStringLiteral(
+            "记录保存在 records.db：看数字查看答案 1 次，看记法查看答案 0 次，限时训练 0 次。"));
 }
 
 // Another copy of the program holds the file: the clear fails, says so, and takes nothing away.
@@ -467,8 +563,11 @@ void TestStatisticsPage::droppedRecordIsSaidAndTheRecordsStayShown()
     reveal("38", {900});
     m_page->refresh();
     const QString status = control<QLabel>("RecordsStatus")->text();
-    QCOMPARE(status, QStringLiteral("有 1 条记录没有保存：记录文件无法写入：（refused）。"
-                                    "记录保存在 records.db：查看答案 2 次，限时训练 0 次。"));
+    QCOMPARE(
+        status,
+        QStringLiteral(
+            "有 1 条记录没有保存：记录文件无法写入：（refused）。"
+            "记录保存在 records.db：看数字查看答案 2 次，看记法查看答案 0 次，限时训练 0 次。"));
     QCOMPARE(cellText("37", Qt::AccessibleTextRole), QStringLiteral("37 1.4秒"));
     QVERIFY(control<QPushButton>("ClearRecords")->isEnabled());
 }
@@ -516,6 +615,121 @@ void TestStatisticsPage::emptyRecordsSayHowToGetSome()
     QCOMPARE(cellText("0", Qt::AccessibleTextRole), QStringLiteral("0 未练过"));
     QCOMPARE(control<QTableView>("RunTable")->model()->rowCount(), 0);
     QVERIFY(!QFileInfo::exists(m_store->filePath()));
+}
+
+// A line of one point draws nothing: the point is marked.
+void TestStatisticsPage::oneRunShowsItsPoint()
+{
+    addRuns(1);
+    m_page->refresh();
+    const QList<QAbstractSeries*> series = chartView()->chart()->series();
+    for (QAbstractSeries* line : series) {
+        const auto* points = qobject_cast<QLineSeries*>(line);
+        QCOMPARE(points->count(), 1);
+        QVERIFY2(pixelsOfColour(chartView(), points->color()) > 10, qPrintable(line->name()));
+    }
+    QCOMPARE(runAxisLabels(chartView()), QStringList{"1"});
+
+    // Many runs make a line, without a crowd of markers on it.
+    addRuns(99);
+    m_page->refresh();
+    for (QAbstractSeries* line : series)
+        QVERIFY(!qobject_cast<QLineSeries*>(line)->pointsVisible());
+}
+
+void TestStatisticsPage::runAxisLabelsOnWholeRuns_data()
+{
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addRow("two") << 2 << QStringList{"1", "2"};
+    QTest::addRow("seven, each") << 7 << QStringList{"1", "2", "3", "4", "5", "6", "7"};
+    QTest::addRow("twelve, every second") << 12 << QStringList{"2", "4", "6", "8", "10", "12"};
+    QTest::addRow("forty-five, every tenth") << 45 << QStringList{"10", "20", "30", "40"};
+}
+
+// Runs are whole: no label stands for a run at 4.6.
+void TestStatisticsPage::runAxisLabelsOnWholeRuns()
+{
+    QFETCH(int, runs);
+    addRuns(runs);
+    m_page->refresh();
+    QTEST(runAxisLabels(chartView()), "labels");
+}
+
+// A code left for a minute before its reveal does not turn every other code green: the colours
+// run over the bulk of the codes.
+void TestStatisticsPage::oneSlowCodeLeavesTheOthersTheirColours()
+{
+    for (int i = 0; i < 20; ++i)
+        reveal(QString::number(10 + i), {1000 + 100 * i});
+    reveal("99", {60000});
+    m_page->refresh();
+    QCOMPARE(cellHue("10"), 120); // the fastest: green
+    QCOMPARE(cellHue("29"), 0);   // the slowest of the twenty: red
+    QCOMPARE(cellHue("99"), 0);
+    // Between them, in proportion.
+    const int middle = cellHue("20");
+    QVERIFY2(middle > 40 && middle < 80, qPrintable(QString::number(middle)));
+}
+
+void TestStatisticsPage::gridShowsEitherDirection_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("read37");
+    QTest::addColumn<QString>("read11");
+    QTest::addColumn<QString>("tooltip37");
+    QTest::addColumn<QString>("slowest");
+    QTest::addRow("看数字") << "ShowCodeToWords"
+                            << "37 1.4秒"
+                            << "11 未练过"
+                            << "看数字查看答案 3 次，最近五次用时的中位数 1.4 秒"
+                            << "37 1.4秒";
+    QTest::addRow("看记法") << "ShowWordToCode"
+                            << "37 3.0秒"
+                            << "11 1.5秒"
+                            << "看记法查看答案 1 次，最近五次用时的中位数 3.0 秒"
+                            << "7 4.0秒";
+}
+
+// The element drill's two halves: a code shown and its words recalled, or a word shown and its
+// code recalled. The grid and the slowest codes show either; the count line names both.
+void TestStatisticsPage::gridShowsEitherDirection()
+{
+    QFETCH(QString, choice);
+    reveal("37", {1000, 2000, 1400});
+    reveal("7", {900});
+    QVERIFY(m_store->addWordReveal("山鸡", "37", 3000, kNoon));
+    QVERIFY(m_store->addWordReveal("拐杖", "7", 4000, kNoon));
+    QVERIFY(m_store->addWordReveal("雨衣", "11", 2500, kNoon));
+    QVERIFY(m_store->addWordReveal("雨衣", "11", 500, kNoon));
+    m_page->refresh();
+    QVERIFY(control<QRadioButton>("ShowCodeToWords")->isChecked());
+
+    QRadioButton* chosen = control<QRadioButton>(qPrintable(choice));
+    QTest::mouseClick(chosen, Qt::LeftButton);
+    QVERIFY(chosen->isChecked());
+    QTEST(cellText("37", Qt::AccessibleTextRole), "read37");
+    QTEST(cellText("11", Qt::AccessibleTextRole), "read11");
+    QTEST(cellText("37", Qt::ToolTipRole).section(QLatin1Char('\n'), 1), "tooltip37");
+    QTEST(control<QListWidget>("SlowestCodes")->item(0)->data(Qt::AccessibleTextRole).toString(),
+          "slowest");
+    QCOMPARE(control<QTableView>("CodeGrid")->accessibleDescription(),
+             chosen->text() + QStringLiteral("的用时"));
+    QCOMPARE(control<QLabel>("RecordsStatus")->text(),
+             QStringLiteral("记录保存在 records.db：看数字查看答案 4 次，看记法查看答案 4 次，"
+                            "限时训练 0 次。"));
+    // The choice stays as the page is shown again.
+    m_page->refresh();
+    QTEST(cellText("37", Qt::AccessibleTextRole), "read37");
+
+    // Each of the slowest codes is shown whole, whichever was listed before it.
+    const QListWidget* slowest = control<QListWidget>("SlowestCodes");
+    for (int i = 0; i < slowest->count(); ++i) {
+        const QListWidgetItem* item = slowest->item(i);
+        QVERIFY2(slowest->visualItemRect(item).width() >
+                     slowest->fontMetrics().horizontalAdvance(item->text()),
+                 qPrintable(item->text()));
+    }
 }
 
 QTEST_MAIN(TestStatisticsPage)

@@ -16,6 +16,8 @@ private slots:
     void firstRevealOfADrawOnly();
     void drawNeverRevealedLeavesNoRecord();
     void wordSide();
+    void longWaitIsNoReactionTime_data();
+    void longWaitIsNoReactionTime();
     void runIsScored_data();
     void runIsScored();
     void drawIsTodaysUnlessAskedOtherwise();
@@ -88,6 +90,58 @@ void TestTrainingRecorder::wordSide()
                  .toString(),
              QStringLiteral("雨衣 11 2500"));
     QVERIFY(m_store->codeTimings().isEmpty());
+    // The weighted draw of codes goes by the code reveals alone.
+    QVERIFY(m_recorder->recentTimes().isEmpty());
+}
+
+void TestTrainingRecorder::longWaitIsNoReactionTime_data()
+{
+    QTest::addColumn<bool>("wordSide");
+    QTest::addColumn<qint64>("wait");
+    QTest::addColumn<bool>("recorded");
+    for (const bool wordSide : {false, true}) {
+        const char* side = wordSide ? "word" : "code";
+        QTest::addRow("%s, 1.4 s", side) << wordSide << qint64(1400) << true;
+        QTest::addRow("%s, a minute to the millisecond", side) << wordSide << qint64(60000) << true;
+        QTest::addRow("%s, just over a minute", side) << wordSide << qint64(60001) << false;
+        QTest::addRow("%s, a coffee break", side) << wordSide << qint64(15 * 60000) << false;
+    }
+}
+
+// A draw left waiting (the toolbar's draw on the way elsewhere, a break) is no reaction time: it
+// is not recorded, and the weighted draw does not take it either.
+void TestTrainingRecorder::longWaitIsNoReactionTime()
+{
+    QFETCH(bool, wordSide);
+    QFETCH(qint64, wait);
+    QFETCH(bool, recorded);
+    QCOMPARE(isReactionTime(wait), recorded);
+    if (wordSide)
+        m_recorder->wordDrawn("雨衣", "11");
+    else
+        m_recorder->codeDrawn("11");
+    m_now += wait;
+    if (wordSide)
+        m_recorder->wordRevealed();
+    else
+        m_recorder->codeRevealed();
+    // Only the first reveal of a draw counts, even when that one was not recorded.
+    m_now += 1000;
+    if (wordSide)
+        m_recorder->wordRevealed();
+    else
+        m_recorder->codeRevealed();
+    const char* table = wordSide ? "word_reveal" : "code_reveal";
+    const QString path = m_store->filePath();
+    const int rows =
+        QFileInfo::exists(path)
+            ? sqlValue(path, QStringLiteral("select count(*) from %1").arg(table)).toInt()
+            : 0;
+    QCOMPARE(rows, recorded ? 1 : 0);
+    if (recorded)
+        QCOMPARE(sqlValue(path, QStringLiteral("select ms from %1").arg(table)).toLongLong(), wait);
+    QCOMPARE(m_recorder->recentTimes().value("11"),
+             !wordSide && recorded ? QList<qint64>{wait} : QList<qint64>{});
 }
 
 void TestTrainingRecorder::runIsScored_data()

@@ -197,8 +197,10 @@ void TestTrainingRecords::emptyRunIsRecordedAndRecordingGoesOn()
     showStatistics();
     QCOMPARE(recorded("select count(*) from code_reveal").toInt(), 1);
     QCOMPARE(statisticsModel("RunTable")->rowCount(), 1);
-    QCOMPARE(f->control<QLabel>("RecordsStatus")->text(),
-             QString("记录保存在 records.db：查看答案 1 次，限时训练 1 次。"));
+    QCOMPARE(
+        f->control<QLabel>("RecordsStatus")->text(),
+        QString(
+            "记录保存在 records.db：看数字查看答案 1 次，看记法查看答案 0 次，限时训练 1 次。"));
 }
 
 void TestTrainingRecords::memorizingTimeIsTheTimeUntilTheRecall_data()

@@ -1,9 +1,11 @@
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "app/Application.h"
+#include "app/ImportPreviewDialog.h"
 #include "app/SkinData.h"
 #include "app/Unit_main.h"
 #include "common/FailureReport.h"
+#include "common/FileChooser.h"
 #include "common/TickTimer.h"
 #include "store/AdoQuery.h"
 #include "store/CodeTable.h"
@@ -12,6 +14,8 @@
 #include "store/vorndata.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -56,6 +60,10 @@ private slots:
     void failedStartStillShowsTheWindow();
     void failureEscapingAnEventIsReported();
     void linkHandsTheAddressOverOncePerClick();
+    void linkIsPressedByAScreenReader();
+    void emptyTableSaysWhatToDoFirst_data();
+    void emptyTableSaysWhatToDoFirst();
+    void tableWithRowsShowsNoHint();
     void pagesAreBuiltWhenFirstShown_data();
     void pagesAreBuiltWhenFirstShown();
     void helpButtonBuildsTheChainPage();
@@ -70,6 +78,43 @@ private:
 
     std::unique_ptr<WindowFixture> f;
 };
+
+namespace {
+
+// A stand-in for the desktop's opener, first on PATH while it lives, that logs what it is handed.
+class StandInOpener {
+public:
+    StandInOpener()
+        : m_log(m_bin.filePath("opened.log"))
+        , m_path(qgetenv("PATH"))
+    {
+        QFile opener(m_bin.filePath("xdg-open"));
+        if (!opener.open(QIODevice::WriteOnly))
+            qFatal("cannot write the stand-in opener");
+        opener.write(QString("#!/bin/sh\necho \"$@\" >> '%1'\n").arg(m_log).toUtf8());
+        opener.setPermissions(opener.permissions() | QFile::ExeOwner);
+        qputenv("PATH", m_bin.path().toUtf8() + ":" + m_path);
+    }
+    ~StandInOpener() { qputenv("PATH", m_path); }
+    StandInOpener(const StandInOpener&) = delete;
+    StandInOpener& operator=(const StandInOpener&) = delete;
+
+    QByteArray opened() const
+    {
+        QFile file(m_log);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryDir m_bin;
+    QString m_log;
+    QByteArray m_path;
+};
+
+const QString kEmptyTableHint =
+    QStringLiteral("码表还是空的：先在“录入”页录入编码和记法，或用“导入…”读入码表文件。");
+
+} // namespace
 
 void TestWindow::init()
 {
@@ -188,8 +233,8 @@ void TestWindow::pageTabOrders_data()
         << "BitBtn2" << QStringList{"Button3",  "Button4", "Edit7",       "Button10",
                                     "Button11", "Edit11",  "ReviewButton"};
     QTest::addRow("timed drill") << "BitBtn3"
-                                 << QStringList{"Memo1",   "Button5", "Memo2",  "Edit8",
-                                                "Button8", "Edit10",  "Button9"};
+                                 << QStringList{"Memo1",   "Button5",  "Memo2",  "Edit8",
+                                                "Button8", "Button12", "Edit10", "Button9"};
     QTest::addRow("chain") << "BitBtn4" << QStringList{"Edit9", "Button6", "Button7", "Memo3"};
 }
 
@@ -247,6 +292,7 @@ void TestWindow::controlsSitWhereTheLayoutPutsThem_data()
     QTest::addRow("Button9") << "Button9" << QRect(532, 227, 93, 34) << "提交";
     QTest::addRow("VornTimeBox1") << "VornTimeBox1" << QRect(644, 232, 80, 24) << "00:00:00";
     QTest::addRow("Button8") << "Button8" << QRect(765, 228, 85, 34) << "帮助";
+    QTest::addRow("Button12") << "Button12" << QRect(868, 228, 85, 34) << "比赛项目";
     QTest::addRow("Memo2") << "Memo2" << QRect(31, 263, 929, 213) << "";
     QTest::addRow("Edit9") << "Edit9" << QRect(64, 12, 641, 29) << "";
     QTest::addRow("Button6") << "Button6" << QRect(719, 10, 44, 35) << "粘贴";
@@ -465,18 +511,7 @@ void TestWindow::failureEscapingAnEventIsReported()
 
 void TestWindow::linkHandsTheAddressOverOncePerClick()
 {
-    // A stand-in for the desktop's opener, first on PATH, logs what it is handed.
-    QTemporaryDir bin;
-    const QString log = bin.filePath("opened.log");
-    {
-        QFile opener(bin.filePath("xdg-open"));
-        QVERIFY(opener.open(QIODevice::WriteOnly));
-        opener.write(QString("#!/bin/sh\necho \"$@\" >> '%1'\n").arg(log).toUtf8());
-        opener.setPermissions(opener.permissions() | QFile::ExeOwner);
-    }
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", bin.path().toUtf8() + ":" + path);
-
+    StandInOpener opener;
     auto* link = control<QLabel>("Label13");
     auto* credit = control<QLabel>("Label12");
     QCOMPARE(link->text(), QString("下载更多的免费软件"));
@@ -492,18 +527,127 @@ void TestWindow::linkHandsTheAddressOverOncePerClick()
     QTest::mouseClick(credit, Qt::LeftButton);
     QTest::mouseClick(link, Qt::LeftButton);
     QTest::mouseClick(link, Qt::LeftButton);
-    qputenv("PATH", path);
 
     // The opener runs on its own after the click has returned.
-    const auto opened = [&log] {
-        QFile file(log);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
-    QTRY_COMPARE(opened(), QByteArray("https://orvane.example\nhttps://orvane.example\n"));
+    QTRY_COMPARE(opener.opened(), QByteArray("https://orvane.example\nhttps://orvane.example\n"));
     QCOMPARE(pages()->currentIndex(), page);
     QCOMPARE(control<QLabel>("Label7")->text(), code);
     QCoreApplication::processEvents();
     QVERIFY(f->boxes().boxes().isEmpty());
+}
+
+// A screen reader meets the link as a link and presses it through its press action, which opens
+// the address as a click does.
+void TestWindow::linkIsPressedByAScreenReader()
+{
+    StandInOpener opener;
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(control<QLabel>("Label13"));
+    QVERIFY(link);
+    QCOMPARE(link->role(), QAccessible::Link);
+    QCOMPARE(link->text(QAccessible::Name), QString("下载更多的免费软件"));
+    QCOMPARE(link->text(QAccessible::Description), TForm_main::kMakerAddress);
+    QAccessibleActionInterface* actions = link->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+    const int page = pages()->currentIndex();
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(opener.opened(), QByteArray("https://orvane.example\n"));
+    QCOMPARE(pages()->currentIndex(), page);
+    // The credit line beside it stays a plain label.
+    QAccessibleInterface* credit =
+        QAccessible::queryAccessibleInterface(control<QLabel>("Label12"));
+    QCOMPARE(credit->role(), QAccessible::StaticText);
+    QCoreApplication::processEvents();
+    QVERIFY(f->boxes().boxes().isEmpty());
+}
+
+void TestWindow::emptyTableSaysWhatToDoFirst_data()
+{
+    QTest::addColumn<QString>("firstRow");
+    QTest::addRow("新建") << "new";
+    QTest::addRow("导入…") << "import";
+}
+
+// A first start: below the two halves of the element drill, a line says what to do first, until
+// the table holds a row. Nothing on the page moves for it, and it leaves room between the halves
+// and itself for a button of the page's usual size.
+void TestWindow::emptyTableSaysWhatToDoFirst()
+{
+    QFETCH(QString, firstRow);
+    QTemporaryDir folder;
+    TForm_main window(folder.path());
+    // Start-up builds nothing more for it: it comes when the table opens.
+    QVERIFY(!window.findChild<QLabel*>("EmptyTableHint"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(window.startedUp());
+    auto* hint = window.findChild<QLabel*>("EmptyTableHint");
+    QVERIFY(hint);
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->text(), kEmptyTableHint);
+    QCOMPARE(QAccessible::queryAccessibleInterface(hint)->text(QAccessible::Name), kEmptyTableHint);
+
+    // Whole, on the page, below every control of the two halves, clear of each.
+    QWidget* page = window.findChild<QWidget*>("TabSheet2");
+    QCOMPARE(hint->parentWidget(), page);
+    QCOMPARE(hint->size(), hint->sizeHint());
+    QVERIFY(page->rect().contains(hint->geometry()));
+    int halvesBottom = 0;
+    for (const QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control == hint)
+            continue;
+        QVERIFY2(!control->geometry().intersects(hint->geometry()),
+                 qPrintable(control->objectName()));
+        // The review button sits in the room kept between the halves and the hint.
+        if (control->objectName() != QLatin1String("ReviewButton"))
+            halvesBottom = std::max(halvesBottom, control->geometry().bottom());
+    }
+    QVERIFY(hint->geometry().top() - halvesBottom >= 49 + 2 * 8);
+    QCOMPARE(window.findChild<QLabel*>("Label7")->geometry().topLeft(), QPoint(101, 28));
+    QCOMPARE(window.findChild<QWidget*>("Edit11")->geometry(), QRect(492, 345, 370, 32));
+
+    if (firstRow == "new") {
+        window.findChild<QPushButton*>("BitBtn1")->click();
+        window.findChild<QLineEdit*>("Edit1")->setText("11");
+        window.findChild<QLineEdit*>("Edit2")->setText("雨衣");
+        window.findChild<QPushButton*>("Button1")->click();
+    } else {
+        QFile file(QDir(folder.path()).filePath("码表.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("11,雨衣\n");
+        file.close();
+        ImportPreviewDialog::setAnswerer([](ImportPreviewDialog& dialog) {
+            dialog.overwriteButton()->click();
+            return dialog.choice();
+        });
+        setFileChooserInterceptor([&file](const FileRequest&) { return file.fileName(); });
+        window.findChild<QPushButton*>("BitBtn1")->click();
+        window.findChild<QPushButton*>("ImportButton")->click();
+        setFileChooserInterceptor({});
+        ImportPreviewDialog::setAnswerer({});
+    }
+    QTRY_COMPARE(window.ADOQuery1->recordCount(), 1);
+    window.findChild<QPushButton*>("BitBtn2")->click();
+    QVERIFY(!hint->isVisible());
+}
+
+void TestWindow::tableWithRowsShowsNoHint()
+{
+    QTemporaryDir folder;
+    writeCodeTable(CodeTable::filePath(folder.path()), {{"11", "雨衣", "", "", "", ""}});
+    TForm_main window(folder.path());
+    window.show();
+    QTRY_VERIFY(window.startedUp());
+    const auto* hint = window.findChild<QLabel*>("EmptyTableHint");
+    QVERIFY(!hint || !hint->isVisible());
+
+    // A table that cannot open is no empty table: its pages say why when it is used.
+    f.reset();
+    f = std::make_unique<WindowFixture>(unwritableFolder());
+    const auto* closedHint = f->window().findChild<QLabel*>("EmptyTableHint");
+    QVERIFY(!f->window().ADOQuery1->active());
+    QVERIFY(!closedHint || !closedHint->isVisible());
 }
 
 void TestWindow::pagesAreBuiltWhenFirstShown_data()

@@ -247,6 +247,7 @@ PAGE_MARKERS = {
     "training": "出题",
     "chain": "记忆法生成",
     "statistics": "清除记录",
+    "competition": "开始记忆",
 }
 TOOLBAR = {"entry": "录入", "drill": "元素记忆", "training": "开始训练", "chain": "帮助提示",
            "statistics": "统计"}

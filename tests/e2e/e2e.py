@@ -19,10 +19,12 @@ import time
 import pyatspi
 
 from driver import (Failure, Program, children, click, describe_tree, expect, expect_equal,
-                    is_editable, is_showing, press, press_keys, screenshot, screenshot_screen,
-                    set_text, start_accessibility_bus, text_of, type_keys, wait_until)
+                    is_editable, is_showing, press, press_keys, role, screenshot,
+                    screenshot_screen, set_text, start_accessibility_bus, text_of, type_keys,
+                    wait_until, walk)
 
 MAKER_ADDRESS = "https://orvane.example"
+EMPTY_TABLE_HINT = "码表还是空的：先在“录入”页录入编码和记法，或用“导入…”读入码表文件。"
 ENTRY_BOXES = ["数字", "记法1", "记法2", "记法3", "记法4", "记法5"]
 DUPLICATE_NOTICE = "这个数字已经录入,只能修改"
 RIGHT_VERDICT = "你的记忆力真超牛！"
@@ -165,11 +167,17 @@ def add_through_accessibility(program, table, code, words):
 
 
 def drill_prompts(program):
-    """Label7 (the code) and Label11 (the word): the two labels of the drill page, left to right."""
-    labels = [c for c in children(program.page("drill")) if c.getRole() == pyatspi.ROLE_LABEL]
+    """Label7 (the code) and Label11 (the word): the two prompts of the drill page, left to right."""
+    labels = [c for c in children(program.page("drill"))
+              if c.getRole() == pyatspi.ROLE_LABEL and c.name != EMPTY_TABLE_HINT]
     expect_equal(len(labels), 2, "labels on the element drill page")
     return sorted(labels, key=lambda label: label.queryComponent().getExtents(
         pyatspi.DESKTOP_COORDS).x)
+
+
+def empty_table_hint_showing(program):
+    return any(is_showing(c) for c in children(program.page("drill"))
+               if c.getRole() == pyatspi.ROLE_LABEL and c.name == EMPTY_TABLE_HINT)
 
 
 def expect_page_shown(program, page):
@@ -243,6 +251,8 @@ class Scenario:
         code_label, word_label = drill_prompts(program)
         expect_equal((code_label.name, word_label.name), ("11", "雨衣"),
                      "the drill prompts at start")
+        wait_until("the drill page says what to do with an empty code table",
+                   lambda: empty_table_hint_showing(program))
         expect(not program.page_built("entry"),
                "the entry page is built before it is first shown")
 
@@ -293,15 +303,27 @@ class Scenario:
         print(f"    {len(self.table.rows) - 3} codes in {time.monotonic() - started:.1f} s")
         expect_equal(grid_row_count(program), len(self.table.rows), "grid rows after the entries")
 
-        step("10. the link hands the maker's address to xdg-open once per click")
-        click(program.control("toolbar", "下载更多的免费软件", pyatspi.ROLE_LABEL))
+        step("10. the link hands the maker's address to xdg-open once per click, and once per"
+             " press of a screen reader")
+        link = program.control("toolbar", "下载更多的免费软件", pyatspi.ROLE_LINK)
+        click(link)
         wait_until("xdg-open is called", lambda: os.path.exists(self.opener_log))
         # A second, unwanted call would come at once; give it a moment to show up.
         time.sleep(1.0)
-        with open(self.opener_log) as log:
-            calls = log.read().splitlines()
-        expect_equal(calls, [MAKER_ADDRESS], "the calls of xdg-open after one click")
+
+        def calls():
+            with open(self.opener_log) as log:
+                return log.read().splitlines()
+
+        expect_equal(calls(), [MAKER_ADDRESS], "the calls of xdg-open after one click")
+        press(link)
+        wait_until("a screen reader's press of the link calls xdg-open",
+                   lambda: calls() == [MAKER_ADDRESS] * 2, seen=calls)
         program.expect_no_notice()
+
+        step("   the drill page no longer says the code table is empty")
+        program.show_page("drill")
+        expect(not empty_table_hint_showing(program), "the empty table's hint after the entries")
 
         step("5. quit")
         self.close(program)
@@ -329,6 +351,7 @@ class Scenario:
         self.training(program)
         self.chain_page(program)
         self.statistics(program)
+        self.competition(program)
 
         step("12. screenshots of the four pages at 100%")
         self.page_screenshots(program, "")
@@ -450,6 +473,67 @@ class Scenario:
                                  "select count(*) from code_reveal; select count(*) from run"],
                                 capture_output=True, text=True, timeout=30)
         expect_equal(result.stdout.split(), ["1", "2"], "code reveals and runs in records.db")
+
+    def competition(self, program):
+        step("14. competition: 100 digits in rows of 40, memorised and typed back")
+        program.show_page("training")
+        press(program.button("training", "比赛项目"))
+        page = program.page("competition")
+        start = program.button("competition", "开始记忆")
+        wait_until("the competition page is shown", lambda: is_showing(start))
+        # A combo box reads as its current choice; "项目" is the one offering "自定义".
+        disciplines = next((node for node in walk(page) if role(node) == pyatspi.ROLE_COMBO_BOX
+                            and "自定义" in [item.name for item in walk(node)]), None)
+        named = {node.name: node for node in walk(page) if role(node) == pyatspi.ROLE_SPIN_BUTTON}
+        missing = {"位数", "每行", "记忆秒数", "回忆秒数"} - set(named)
+        if disciplines is None or missing:
+            outline = "\n".join(describe_tree(page, limit=4))
+            raise Failure(f"the competition page lacks \"项目\" or {sorted(missing)}; it holds:\n"
+                          f"{outline}")
+        click(disciplines)
+        press_keys("End", "Return")
+        for box, value in (("位数", "100"), ("每行", "40"), ("记忆秒数", "600"),
+                           ("回忆秒数", "600")):
+            click(named[box])
+            press_keys("ctrl+a")
+            type_keys(value)
+        press_keys("Tab")
+        press(start)
+        view = wait_until("the memorising view reads as three rows", lambda: next(
+            (node for node in walk(page)
+             if role(node) == pyatspi.ROLE_LIST and node.name == "记忆数字"
+             and node.childCount == 3), None))
+        rows = [view.getChildAtIndex(i).queryText() for i in range(3)]
+        digits = "".join(row.getText(0, -1) for row in rows)
+        expect(re.fullmatch(r"\d{100}", digits), f"the page's digits read {digits!r}")
+        expect_equal(rows[0].getSelection(0), (0, 2), "the highlighted group of the first row")
+        press_keys("space")
+        wait_until("Space steps the highlight to the next group",
+                   lambda: rows[0].getSelection(0) == (2, 4),
+                   seen=lambda: rows[0].getSelection(0))
+        self.shoot(program, "page-competition-memorise.png")
+
+        press(program.button("competition", "记完了"))
+        wait_until("the recall grid is there", lambda: any(
+            role(node) == pyatspi.ROLE_LIST and node.name == "回忆" for node in walk(page)))
+        # The first row right (40); the second with one wrong digit (half, 20); the last written
+        # row fifteen digits with one left blank (half of 15 rounded up, 8).
+        wrong = str((int(digits[45]) + 1) % 10)
+        answer = digits[:45] + wrong + digits[46:85] + " " + digits[86:95]
+        type_keys(answer[:85])
+        press_keys("Right")
+        type_keys(answer[86:])
+        press(program.button("competition", "交卷"))
+        result = wait_until("the result shows", lambda: next(
+            (node for node in walk(page)
+             if role(node) == pyatspi.ROLE_LABEL and node.name.startswith("得分")), None))
+        expect(result.name.startswith("得分 68　正确 93 / 100 位"), f"the result reads {result.name!r}")
+        self.shoot(program, "page-competition-result.png")
+        records = os.path.join(os.path.dirname(self.database), "records.db")
+        stored = subprocess.run(["sqlite3", records, "select score || '|' || digits_correct"
+                                 " || '|' || rtrim(answer) from competition_attempt"],
+                                capture_output=True, text=True, timeout=30)
+        expect_equal(stored.stdout.strip(), f"68|93|{answer}", "the attempt in records.db")
 
     def chain_page(self, program):
         step("9. chain page: a typed digit string")

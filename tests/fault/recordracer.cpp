@@ -15,8 +15,9 @@
 namespace {
 
 // A record that waited too long for the other copy is dropped, and the drill's next record
-// tries again; this copy's next records are these tries.
+// tries again; this copy's next records are these tries, a drill's pace apart at the quickest.
 constexpr int kTries = 20;
+constexpr int kNextRecordMs = 100;
 
 bool holds(RecordsStore& store, const QString& code)
 {

@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "store/RecordsSchema.h"
+#include "store/RecordsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,7 +73,7 @@ void TestRecordRace::copiesRecordingTogetherShareOneFile()
 
         const QString file = folder + QStringLiteral("/records.db");
         QCOMPARE(integrityOf(file), QStringLiteral("ok"));
-        QCOMPARE(sqlValue(file, "pragma user_version").toInt(), RecordsSchema::kVersion);
+        QCOMPARE(sqlValue(file, "pragma user_version").toInt(), RecordsStore::kSchemaVersion);
         QCOMPARE(sqlValue(file, "select group_concat(code) from"
                                 " (select code from code_reveal order by code)")
                      .toString(),

@@ -1,0 +1,237 @@
+#include "app/SpokenNumbersPanel.h"
+
+#include "ui_SpokenNumbersPanel.h"
+
+#include "speech/WavFile.h"
+
+#include <QDir>
+
+namespace {
+constexpr int OwnSizeIndex = 4;
+
+QString digitsReadText(int read, int total)
+{
+    return QStringLiteral("已读 %1 / %2 位").arg(read).arg(total);
+}
+} // namespace
+
+SpokenNumbersPanel::SpokenNumbersPanel(QWidget* parent)
+    : QStackedWidget(parent)
+    , m_ui(std::make_unique<Ui::SpokenNumbersPanel>())
+{
+    m_ui->setupUi(this);
+    m_ui->digits->setRange(SpokenMinDigits, SpokenMaxDigits);
+    m_ui->recallSeconds->setRange(SpokenMinRecallSeconds, SpokenMaxRecallSeconds);
+    m_ui->recallSeconds->setValue(defaultSpokenRecallSeconds(100));
+    connect(m_ui->trialSize, &QComboBox::currentIndexChanged, this,
+            &SpokenNumbersPanel::trialSizeChosen);
+    connect(m_ui->digits, &QSpinBox::valueChanged, this, &SpokenNumbersPanel::ownSizeChanged);
+    connect(m_ui->trialSize, &QComboBox::currentIndexChanged, this,
+            &SpokenNumbersPanel::settingsChanged);
+    connect(m_ui->digits, &QSpinBox::valueChanged, this, &SpokenNumbersPanel::settingsChanged);
+    connect(m_ui->pace, &QDoubleSpinBox::valueChanged, this, &SpokenNumbersPanel::settingsChanged);
+    connect(m_ui->language, &QComboBox::currentIndexChanged, this,
+            &SpokenNumbersPanel::settingsChanged);
+    connect(m_ui->recallSeconds, &QSpinBox::valueChanged, this,
+            &SpokenNumbersPanel::settingsChanged);
+    connect(m_ui->start, &QPushButton::clicked, this, &SpokenNumbersPanel::startClicked);
+    connect(m_ui->stop, &QPushButton::clicked, this, &SpokenNumbersPanel::stopClicked);
+    connect(m_ui->saveWav, &QPushButton::clicked, this, &SpokenNumbersPanel::saveWavClicked);
+    connect(m_ui->recallSaved, &QPushButton::clicked, this,
+            &SpokenNumbersPanel::recallSavedClicked);
+    connect(&m_player, &TrialPlayer::progressed, this, &SpokenNumbersPanel::showProgress);
+    connect(&m_player, &TrialPlayer::finished, this, &SpokenNumbersPanel::heardEveryDigit);
+    connect(&m_player, &TrialPlayer::failed, this, &SpokenNumbersPanel::soundFailed);
+    connect(&m_player, &TrialPlayer::firstSamplesTaken, this, &SpokenNumbersPanel::soundStarted);
+    m_ui->soundProblem->hide();
+}
+
+SpokenNumbersPanel::~SpokenNumbersPanel() = default;
+
+void SpokenNumbersPanel::setProgramHooks(DrawDigits drawDigits, ChooseFile chooseFile)
+{
+    if (drawDigits)
+        m_drawDigits = std::move(drawDigits);
+    if (chooseFile)
+        m_chooseFile = std::move(chooseFile);
+}
+
+SpokenTrialSettings SpokenNumbersPanel::settings() const
+{
+    SpokenTrialSettings settings;
+    const int index = m_ui->trialSize->currentIndex();
+    settings.digits =
+        index == OwnSizeIndex ? m_ui->digits->value() : spokenTrialSizes().value(index, 100);
+    settings.paceTenths = qRound(m_ui->pace->value() * 10);
+    settings.language =
+        m_ui->language->currentIndex() == 1 ? SpeechLanguage::Mandarin : SpeechLanguage::English;
+    settings.recallSeconds = m_ui->recallSeconds->value();
+    return settings;
+}
+
+void SpokenNumbersPanel::setSettings(const SpokenTrialSettings& settings)
+{
+    const qsizetype size = spokenTrialSizes().indexOf(settings.digits);
+    m_ui->trialSize->setCurrentIndex(size >= 0 ? int(size) : OwnSizeIndex);
+    if (size < 0)
+        m_ui->digits->setValue(settings.digits);
+    m_ui->pace->setValue(settings.paceTenths / 10.0);
+    m_ui->language->setCurrentIndex(settings.language == SpeechLanguage::Mandarin ? 1 : 0);
+    // After the size, which sets its own default.
+    m_ui->recallSeconds->setValue(settings.recallSeconds);
+}
+
+bool SpokenNumbersPanel::isListening() const
+{
+    return currentWidget() == m_ui->listeningPhase;
+}
+
+void SpokenNumbersPanel::showEvent(QShowEvent* event)
+{
+    QStackedWidget::showEvent(event);
+    // Said before the first trial, so that a machine without sound is known before "开始".
+    if (!m_soundChecked) {
+        m_soundChecked = true;
+        showSoundProblem(TrialPlayer::outputProblem());
+    }
+}
+
+void SpokenNumbersPanel::trialSizeChosen(int index)
+{
+    const bool ownSize = index == OwnSizeIndex;
+    m_ui->digits->setEnabled(ownSize);
+    m_ui->recallSeconds->setValue(defaultSpokenRecallSeconds(settings().digits));
+}
+
+void SpokenNumbersPanel::ownSizeChanged(int digits)
+{
+    if (m_ui->trialSize->currentIndex() == OwnSizeIndex)
+        m_ui->recallSeconds->setValue(defaultSpokenRecallSeconds(digits));
+}
+
+std::shared_ptr<const TrialSound> SpokenNumbersPanel::composeTrial(const QString& digits)
+{
+    const SpokenTrialSettings chosen = settings();
+    const SpokenClipsResult clips = spokenClips(chosen.language, chosen.paceTenths);
+    if (!clips.clips) {
+        m_ui->hint->setText(clips.error);
+        return nullptr;
+    }
+    TrialSound::Composed composed = TrialSound::compose(clips.clips, digits);
+    if (!composed.sound) {
+        m_ui->hint->setText(composed.error);
+        return nullptr;
+    }
+    m_trial = {chosen, digits};
+    return std::move(composed.sound);
+}
+
+void SpokenNumbersPanel::startClicked()
+{
+    m_savedTrialPending = false;
+    m_ui->recallSaved->setEnabled(false);
+    // The sound device opens while the clips are made (the first time for a language and
+    // pace), so that the trial is heard as soon as its sound exists.
+    const bool soundOpen = m_player.open();
+    m_sound = composeTrial(m_drawDigits(settings().digits));
+    if (!m_sound) {
+        m_player.stop();
+        return;
+    }
+    if (!soundOpen) {
+        // The trial stays, so that it can be saved as WAV and heard elsewhere.
+        showSoundProblem(m_player.problem());
+        m_ui->hint->setText(QStringLiteral("这次的数字没有播放出来。"));
+        return;
+    }
+    m_player.supply(m_sound);
+    showSoundProblem(QString());
+    m_ui->hint->clear();
+    m_ui->digitsRead->setText(digitsReadText(0, m_trial.settings.digits));
+    setCurrentWidget(m_ui->listeningPhase);
+    m_ui->stop->setFocus();
+    emit listeningStarted();
+}
+
+void SpokenNumbersPanel::stopClicked()
+{
+    abandon();
+}
+
+void SpokenNumbersPanel::abandon()
+{
+    if (!isListening())
+        return;
+    m_player.stop();
+    m_sound.reset();
+    showSettings(QStringLiteral("已停止：这一次不计分。"));
+    emit listeningAbandoned();
+}
+
+void SpokenNumbersPanel::showProgress(int digitsBegun)
+{
+    m_ui->digitsRead->setText(digitsReadText(digitsBegun, m_trial.settings.digits));
+}
+
+void SpokenNumbersPanel::heardEveryDigit()
+{
+    m_sound.reset();
+    showSettings(QString());
+    emit trialHeard(m_trial);
+}
+
+void SpokenNumbersPanel::soundFailed(const QString& reason)
+{
+    showSoundProblem(reason);
+    showSettings(QStringLiteral("播放中断了：这一次不计分。"));
+    emit listeningAbandoned();
+}
+
+void SpokenNumbersPanel::saveWavClicked()
+{
+    // The trial not yet played is saved as it is; otherwise a fresh one is drawn.
+    if (!m_sound || m_player.isPlaying()) {
+        m_sound = composeTrial(m_drawDigits(settings().digits));
+        if (!m_sound)
+            return;
+    }
+    const QString suggested =
+        QDir::home().filePath(QStringLiteral("听记数字-%1位.wav").arg(m_trial.settings.digits));
+    const QString path =
+        m_chooseFile(this, {FileChoice::Save, QStringLiteral("保存为 WAV"), suggested},
+                     QStringLiteral("WAV 声音 (*.wav)"));
+    if (path.isEmpty())
+        return;
+    const QString error = writeTrialWav(*m_sound, path);
+    if (!error.isEmpty()) {
+        m_ui->hint->setText(error);
+        return;
+    }
+    m_savedTrialPending = true;
+    m_ui->recallSaved->setEnabled(true);
+    m_ui->hint->setText(QStringLiteral("已保存到“%1”。用别的播放器听完后按“开始回忆”。")
+                            .arg(QDir::toNativeSeparators(path)));
+}
+
+void SpokenNumbersPanel::recallSavedClicked()
+{
+    if (!m_savedTrialPending)
+        return;
+    m_savedTrialPending = false;
+    m_sound.reset();
+    showSettings(QString());
+    emit trialHeard(m_trial);
+}
+
+void SpokenNumbersPanel::showSettings(const QString& hint)
+{
+    m_ui->recallSaved->setEnabled(m_savedTrialPending);
+    m_ui->hint->setText(hint);
+    setCurrentWidget(m_ui->settingsPhase);
+}
+
+void SpokenNumbersPanel::showSoundProblem(const QString& problem)
+{
+    m_ui->soundProblem->setText(problem);
+    m_ui->soundProblem->setVisible(!problem.isEmpty());
+}

@@ -1,0 +1,219 @@
+// Spoken numbers: from "开始" to the first sample the sound device takes, against the time
+// espeak-ng alone needs to synthesise the ten digit clips, side by side in one run. Plays into a
+// PulseAudio server of its own with a null sink. Prints rows of the benchmark table.
+//
+// The first trial of a session is measured in fresh processes, alternating: one that starts
+// espeak-ng and synthesises the ten digits (espeak-ng alone), and one that shows the panel and
+// clicks "开始" (the program, which starts espeak-ng at the first "开始"). Then, in one
+// process with the engine running, a first trial of a language and pace against espeak-ng
+// alone switching to that voice, and a second trial, whose clips are kept.
+
+#include "PulseServer.h"
+#include "Timing.h"
+
+#include "app/SpokenNumbersPanel.h"
+#include "speech/SpeechEngine.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <cstdio>
+
+namespace {
+constexpr int Rounds = 15;
+
+[[noreturn]] void fail(const QString& what)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(what));
+    std::exit(1);
+}
+
+const char* voiceOf(int language)
+{
+    return language == 1 ? "cmn" : "en";
+}
+
+QList<QByteArray> tenDigits()
+{
+    QList<QByteArray> digits;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        digits.append(QByteArray(1, digit));
+    return digits;
+}
+
+// Puts the engine on the other language's voice, so that each side pays for loading its own.
+void loadOtherVoice(int language)
+{
+    synthesiseSpeech(voiceOf(1 - language), 175, QByteArray("1"));
+}
+
+// espeak-ng alone: the voice chosen once, then the ten digits, one call each.
+double espeakAlone(int language)
+{
+    return millisecondsOf([&] {
+        const auto results = synthesiseSpeech(voiceOf(language), 175, tenDigits());
+        if (results.size() != 10 || !results.constLast().error.isEmpty())
+            fail("espeak-ng failed");
+    });
+}
+
+struct StartTimes {
+    // The click handled: the sink open, the clips made, the trial's sound handed to the sink.
+    double handled = 0;
+    // The first sample taken by the device.
+    double firstSample = 0;
+};
+
+// From the click on "开始" to the first sample the device takes; the trial is then stopped.
+StartTimes startToFirstSample(SpokenNumbersPanel& panel)
+{
+    QSignalSpy started(&panel, &SpokenNumbersPanel::soundStarted);
+    QElapsedTimer clock;
+    clock.start();
+    panel.findChild<QPushButton*>("start")->click();
+    StartTimes times;
+    times.handled = clock.nsecsElapsed() / 1e6;
+    if (!started.wait(5000))
+        fail("no sound started");
+    times.firstSample = clock.nsecsElapsed() / 1e6;
+    panel.findChild<QPushButton*>("stop")->click();
+    return times;
+}
+
+// The panel as the trainee meets it, shown for the language.
+std::unique_ptr<SpokenNumbersPanel> shownPanel(int language)
+{
+    auto panel = std::make_unique<SpokenNumbersPanel>();
+    panel->findChild<QComboBox*>("language")->setCurrentIndex(language);
+    panel->show();
+    QApplication::processEvents();
+    return panel;
+}
+
+// One side of a fresh-process round, run as a child; prints its milliseconds.
+int runSide(const QString& side, int language)
+{
+    if (side == "alone") {
+        std::printf("%.3f\n", millisecondsOf([&] {
+                        const auto results = synthesiseSpeech(voiceOf(language), 175, tenDigits());
+                        if (results.size() != 10)
+                            fail("espeak-ng failed");
+                    }));
+        return 0;
+    }
+    const auto panel = shownPanel(language);
+    const StartTimes times = startToFirstSample(*panel);
+    std::printf("%.3f %.3f\n", times.firstSample, times.handled);
+    return 0;
+}
+
+// The child's first figure, and its second (if it printed one) in `second`.
+double childMilliseconds(const QString& side, int language, double* second = nullptr)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {side, QString::number(language)});
+    if (!child.waitForFinished(30000) || child.exitCode() != 0)
+        fail(side + " did not run");
+    const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+    bool number = false;
+    const double ms = figures.first().toDouble(&number);
+    if (!number)
+        fail(side + " printed no time");
+    if (second)
+        *second = figures.value(1).toDouble();
+    return ms;
+}
+
+void printComparison(const char* measure, const std::vector<double>& ours,
+                     const std::vector<double>& alone)
+{
+    const double ratio = median(ours) / median(alone);
+    std::printf("| spoken numbers | %s, median of %d | %.1f ms; espeak-ng alone, ten digits "
+                "%.1f ms; %.2f× | ≤ 1.2× espeak-ng alone | %s |\n",
+                measure, int(ours.size()), median(ours), median(alone), ratio,
+                ratio <= 1.2 ? "PASS" : "FAIL");
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc == 3)
+        return runSide(QString::fromLocal8Bit(argv[1]), QByteArray(argv[2]).toInt());
+
+    PulseServer server;
+    const QString problem = server.start();
+    if (!problem.isEmpty())
+        fail(problem);
+    qputenv("PULSE_SERVER", server.address().toLocal8Bit());
+
+    std::vector<double> coldAlone, coldFirst, coldHandled;
+    for (int round = 0; round <= Rounds; ++round) {
+        const int language = round % 2;
+        double aloneMs = 0, firstMs = 0, handledMs = 0;
+        if (round % 4 < 2) {
+            aloneMs = childMilliseconds("alone", language);
+            firstMs = childMilliseconds("first", language, &handledMs);
+        } else {
+            firstMs = childMilliseconds("first", language, &handledMs);
+            aloneMs = childMilliseconds("alone", language);
+        }
+        std::fprintf(stderr, "fresh round %d: espeak %.1f ms, first %.1f ms\n", round, aloneMs,
+                     firstMs);
+        if (round == 0)
+            continue; // warms the caches
+        coldAlone.push_back(aloneMs);
+        coldFirst.push_back(firstMs);
+        coldHandled.push_back(handledMs);
+    }
+
+    auto panel = shownPanel(0);
+    loadOtherVoice(0);
+    std::vector<double> alone, first, second;
+    for (int round = 0; round <= Rounds; ++round) {
+        const int language = round % 2;
+        panel->findChild<QComboBox*>("language")->setCurrentIndex(language);
+        double aloneMs = 0, firstMs = 0;
+        auto ours = [&] {
+            forgetSpokenClips();
+            loadOtherVoice(language);
+            firstMs = startToFirstSample(*panel).firstSample;
+        };
+        auto theirs = [&] {
+            loadOtherVoice(language);
+            aloneMs = espeakAlone(language);
+        };
+        if (round % 4 < 2) {
+            theirs();
+            ours();
+        } else {
+            ours();
+            theirs();
+        }
+        const double secondMs = startToFirstSample(*panel).firstSample;
+        std::fprintf(stderr, "round %d: espeak %.1f ms, first %.1f ms, second %.1f ms\n", round,
+                     aloneMs, firstMs, secondMs);
+        if (round == 0)
+            continue;
+        alone.push_back(aloneMs);
+        first.push_back(firstMs);
+        second.push_back(secondMs);
+    }
+    printComparison("开始 to the first sample taken by the device, the session's first trial",
+                    coldFirst, coldAlone);
+    // The sink pulls first one period (20 ms) after it opens; the program's own share is the
+    // click's handling, after which the sound waits for that pull.
+    printComparison("开始 handled: sink opened, clips made, sound handed over, session's first",
+                    coldHandled, coldAlone);
+    printComparison("开始 to the first sample taken, a new language or pace, engine running", first,
+                    alone);
+    std::printf("| spoken numbers | 开始 to the first sample taken, a second trial (clips kept), "
+                "median of %d | %.1f ms | — | — |\n",
+                int(second.size()), median(second));
+    return 0;
+}

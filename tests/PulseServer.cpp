@@ -1,0 +1,95 @@
+#include "PulseServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+constexpr int StartMilliseconds = 15000;
+}
+
+PulseServer::PulseServer() = default;
+
+PulseServer::~PulseServer()
+{
+    kill();
+}
+
+QProcessEnvironment PulseServer::environment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", m_folder.path());
+    environment.insert("XDG_RUNTIME_DIR", m_folder.filePath("runtime"));
+    environment.insert("PULSE_RUNTIME_PATH", m_folder.filePath("runtime/pulse"));
+    environment.remove("PULSE_SERVER");
+    return environment;
+}
+
+QString PulseServer::address() const
+{
+    return "unix:" + m_folder.filePath("native");
+}
+
+QString PulseServer::start()
+{
+    const QString program = QStandardPaths::findExecutable("pulseaudio");
+    if (program.isEmpty())
+        return "pulseaudio is not installed (Debian package pulseaudio)";
+    if (QStandardPaths::findExecutable("parec").isEmpty())
+        return "parec is not installed (Debian package pulseaudio-utils)";
+    if (!m_folder.isValid() || !QDir(m_folder.path()).mkpath("runtime/pulse"))
+        return "no temporary folder for the server";
+    QFile::setPermissions(m_folder.filePath("runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_server.setProcessEnvironment(environment());
+    m_server.setProcessChannelMode(QProcess::MergedChannels);
+    // -n: none of the desktop's start-up modules, only these two.
+    m_server.start(program,
+                   {"--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "-n",
+                    "--log-target=stderr",
+                    "--load=module-native-protocol-unix auth-anonymous=1 socket=" +
+                        m_folder.filePath("native"),
+                    QStringLiteral("--load=module-null-sink sink_name=%1 rate=22050 channels=1 "
+                                   "format=s16le")
+                        .arg(SinkName)});
+    if (!m_server.waitForStarted())
+        return "pulseaudio did not start: " + m_server.errorString();
+    const QString socket = m_folder.filePath("native");
+    if (!QTest::qWaitFor(
+            [&] { return QFile::exists(socket) || m_server.state() != QProcess::Running; },
+            StartMilliseconds) ||
+        m_server.state() != QProcess::Running)
+        return "pulseaudio stopped at start: " + QString::fromLocal8Bit(m_server.readAll());
+    return QString();
+}
+
+QString PulseServer::startRecording(QProcess& parec, const QString& file)
+{
+    parec.setProcessEnvironment(environment());
+    parec.setStandardOutputFile(file);
+    parec.start("parec",
+                {"--server=" + address(), "--device=" + QString(SinkName) + ".monitor",
+                 "--rate=22050", "--channels=1", "--format=s16le", "--raw", "--latency-msec=20"});
+    if (!parec.waitForStarted())
+        return "parec did not start: " + parec.errorString();
+    // Recording has begun once the server lists parec's stream.
+    QProcess list;
+    const bool listed = QTest::qWaitFor(
+        [&] {
+            list.setProcessEnvironment(environment());
+            list.start("pactl", {"--server=" + address(), "list", "short", "source-outputs"});
+            list.waitForFinished();
+            return !list.readAllStandardOutput().trimmed().isEmpty();
+        },
+        StartMilliseconds);
+    return listed ? QString() : QStringLiteral("parec's stream never appeared");
+}
+
+void PulseServer::kill()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return;
+    m_server.kill();
+    m_server.waitForFinished();
+}

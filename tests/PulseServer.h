@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A PulseAudio server of the test's own, in a temporary runtime folder, with one null sink
+// ("numemo_test", 22,050 Hz mono 16-bit, so what it plays is recorded sample for sample from its
+// monitor). Runs as root too, without touching the desktop's own sound server.
+class PulseServer {
+public:
+    static constexpr const char* SinkName = "numemo_test";
+
+    PulseServer();
+    ~PulseServer();
+
+    // Starts the server; an empty text, or why it could not run.
+    QString start();
+    // The address for PULSE_SERVER and the tools' --server.
+    QString address() const;
+    // Records the sink's monitor as raw samples into a file until stopped.
+    QString startRecording(QProcess& parec, const QString& file);
+    // Ends the server at once, as a crash of the sound service would.
+    void kill();
+
+private:
+    QProcessEnvironment environment() const;
+
+    QTemporaryDir m_folder;
+    QProcess m_server;
+};

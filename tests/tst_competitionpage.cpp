@@ -1,0 +1,390 @@
+// The competition page in the window: whole attempts driven with a clock the test moves, by
+// keyboard as a user works it, and the records they leave.
+
+#include "TestSupport.h"
+#include "WindowFixture.h"
+#include "app/CompetitionPage.h"
+#include "app/DigitGrid.h"
+#include "store/RecordsStore.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+class TestCompetitionPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void buttonBesideHelpShowsThePage();
+    void offersTheDisciplinesInOrder();
+    void everyControlHasAnAccessibleName();
+    void fullAttemptIsScoredMarkedAndRecorded();
+    void timeRunningOutEndsEachPhase();
+    void onlyABetterAttemptIsANewBest();
+    void leavingThePageAbandonsTheAttempt();
+    void choicesAreRememberedBetweenRuns();
+    void wholeAttemptByKeyboard();
+    void viewFollowsTheHighlight();
+
+private:
+    CompetitionPage* openPage();
+    template <typename T> T* pageControl(const char* name) const
+    {
+        T* found = m_page->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("the page has no control %s", name);
+        return found;
+    }
+    void chooseCustom(int digits, int rowLength, int memoriseSeconds, int recallSeconds);
+    void advance(qint64 milliseconds);
+    QString clockText() const { return pageControl<QLabel>("ClockLabel")->text(); }
+    QVariant recorded(const QString& statement) const;
+
+    std::unique_ptr<WindowFixture> f;
+    CompetitionPage* m_page = nullptr;
+    qint64 m_now = 1000000;
+};
+
+void TestCompetitionPage::init()
+{
+    f = std::make_unique<WindowFixture>();
+    m_page = nullptr;
+}
+
+void TestCompetitionPage::cleanup()
+{
+    f.reset();
+}
+
+CompetitionPage* TestCompetitionPage::openPage()
+{
+    f->click(Control::kTrainingPage);
+    f->click("Button12");
+    m_page = f->window().findChild<CompetitionPage*>();
+    if (m_page)
+        m_page->setClock([this] { return m_now; });
+    return m_page;
+}
+
+void TestCompetitionPage::chooseCustom(int digits, int rowLength, int memoriseSeconds,
+                                       int recallSeconds)
+{
+    auto* disciplines = pageControl<QComboBox>("DisciplineBox");
+    disciplines->setCurrentIndex(disciplines->findText(QStringLiteral("自定义")));
+    pageControl<QSpinBox>("DigitsBox")->setValue(digits);
+    pageControl<QSpinBox>("RowLengthBox")->setValue(rowLength);
+    pageControl<QSpinBox>("MemoriseSecondsBox")->setValue(memoriseSeconds);
+    pageControl<QSpinBox>("RecallSecondsBox")->setValue(recallSeconds);
+}
+
+void TestCompetitionPage::advance(qint64 milliseconds)
+{
+    m_now += milliseconds;
+    m_page->tick();
+}
+
+QVariant TestCompetitionPage::recorded(const QString& statement) const
+{
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "peek");
+        db.setDatabaseName(QDir(f->folder()).filePath(RecordsStore::fileName()));
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(statement) && query.next())
+                value = query.value(0);
+        }
+    }
+    QSqlDatabase::removeDatabase("peek");
+    return value;
+}
+
+// "比赛项目" sits right of "帮助" on its row, as large as it, next after it in the tab order, and
+// builds the page when it first shows it.
+void TestCompetitionPage::buttonBesideHelpShowsThePage()
+{
+    f->click(Control::kTrainingPage);
+    auto* help = f->control<QPushButton>(Control::kHelp);
+    auto* button = f->control<QPushButton>("Button12");
+    QCOMPARE(button->text(), QStringLiteral("比赛项目"));
+    QCOMPARE(button->accessibleName(), QStringLiteral("比赛项目"));
+    QCOMPARE(button->size(), help->size());
+    QCOMPARE(button->y(), help->y());
+    QVERIFY(button->x() > help->geometry().right());
+    QCOMPARE(help->nextInFocusChain(), button);
+    QVERIFY(!f->window().pageBuilt(TForm_main::Competition));
+
+    QVERIFY(openPage());
+    QVERIFY(f->window().pageBuilt(TForm_main::Competition));
+    QCOMPARE(f->control<QTabWidget>("PageControl1")->currentIndex(), 5);
+    QVERIFY(m_page->isVisible());
+    QVERIFY(m_page->grid()->isVisible());
+}
+
+void TestCompetitionPage::offersTheDisciplinesInOrder()
+{
+    openPage();
+    auto* disciplines = pageControl<QComboBox>("DisciplineBox");
+    QStringList names;
+    for (int index = 0; index < disciplines->count(); ++index)
+        names.append(disciplines->itemText(index));
+    QCOMPARE(names, (QStringList{"5 分钟数字", "15 分钟数字", "30 分钟数字", "60 分钟数字",
+                                 "一分钟 80 位", "30 分钟二进制", "听记数字", "自定义"}));
+    auto* groups = pageControl<QComboBox>("GroupSizeBox");
+    QCOMPARE(groups->currentText(), QStringLiteral("2"));
+    QCOMPARE(groups->count(), 5);
+    // The trainee's own settings count only for the trainee's own discipline.
+    QVERIFY(!pageControl<QWidget>("CustomGroup")->isEnabled());
+    disciplines->setCurrentIndex(7);
+    QVERIFY(pageControl<QWidget>("CustomGroup")->isEnabled());
+
+    disciplines->setCurrentIndex(5);
+    m_page->startMemorising();
+    QCOMPARE(m_page->grid()->question().size(), 7500);
+    QCOMPARE(m_page->grid()->shape().rowLength, 30);
+    for (QChar digit : m_page->grid()->question())
+        QVERIFY(digit == u'0' || digit == u'1');
+}
+
+void TestCompetitionPage::everyControlHasAnAccessibleName()
+{
+    openPage();
+    for (QWidget* control : m_page->findChildren<QWidget*>()) {
+        if (control->focusPolicy() == Qt::NoFocus || qobject_cast<QScrollBar*>(control) ||
+            control->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        if (!control->isVisibleTo(m_page))
+            continue;
+        QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+    }
+    // Labels read as their texts; the clock says what it counts in its description.
+    QCOMPARE(pageControl<QLabel>("ClockLabel")->accessibleDescription(),
+             QStringLiteral("剩余时间"));
+    QCOMPARE(pageControl<QTableWidget>("RecordsTable")->accessibleName(), QStringLiteral("成绩"));
+    QCOMPARE(pageControl<QSpinBox>("DigitsBox")->accessibleName(), QStringLiteral("位数"));
+}
+
+// 45 digits in rows of 40: the first row with one wrong digit scores half, the second (five
+// digits) with one blank cell half of five rounded up.
+void TestCompetitionPage::fullAttemptIsScoredMarkedAndRecorded()
+{
+    openPage();
+    chooseCustom(45, 40, 60, 120);
+    f->boxes().clear();
+    pageControl<QPushButton>("StartButton")->click();
+    DigitGrid* grid = m_page->grid();
+    QCOMPARE(m_page->phase(), CompetitionPage::Phase::Memorising);
+    QCOMPARE(grid->mode(), DigitGrid::Mode::Memorise);
+    const QString question = grid->question();
+    QCOMPARE(question.size(), 45);
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(clockText(), QStringLiteral("记忆剩余 00:01:00"));
+    QCOMPARE(grid->accessibleName(), QStringLiteral("记忆数字"));
+    QVERIFY(grid->hasFocus());
+
+    advance(12500);
+    QCOMPARE(clockText(), QStringLiteral("记忆剩余 00:00:48"));
+    pageControl<QPushButton>("DoneButton")->click();
+    QCOMPARE(m_page->phase(), CompetitionPage::Phase::Recalling);
+    QCOMPARE(grid->mode(), DigitGrid::Mode::Recall);
+    QCOMPARE(grid->answer(), QString(45, u' '));
+    QCOMPARE(clockText(), QStringLiteral("回忆剩余 00:02:00"));
+    QCOMPARE(grid->accessibleName(), QStringLiteral("回忆"));
+
+    for (int index = 0; index < question.size(); ++index) {
+        if (index == 42) {
+            QTest::keyClick(grid, Qt::Key_Right);
+            continue;
+        }
+        const QChar right = question.at(index);
+        const QChar typed = index == 3 ? QChar(u'0' + (right.digitValue() + 1) % 10) : right;
+        QTest::keyClicks(grid, QString(typed));
+    }
+    advance(30000);
+    pageControl<QPushButton>("SubmitButton")->click();
+
+    QCOMPARE(m_page->phase(), CompetitionPage::Phase::Scored);
+    QCOMPARE(grid->mode(), DigitGrid::Mode::Result);
+    QCOMPARE(grid->rowPoints(), (QList<int>{20, 3}));
+    for (int index = 0; index < 45; ++index) {
+        const DigitGrid::CellMark expected = index == 3    ? DigitGrid::CellMark::Wrong
+                                             : index == 42 ? DigitGrid::CellMark::Blank
+                                                           : DigitGrid::CellMark::Right;
+        QCOMPARE(grid->markOf(index), expected);
+    }
+    QCOMPARE(pageControl<QLabel>("ResultLabel")->text(),
+             QStringLiteral("得分 23　正确 43 / 45 位　记忆用时 12.5 秒"));
+    QVERIFY(pageControl<QLabel>("NewBestLabel")->isVisible());
+    QVERIFY(f->boxes().texts().isEmpty());
+    auto* table = pageControl<QTableWidget>("RecordsTable");
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("23"));
+    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("43"));
+    QCOMPARE(table->item(0, 3)->text(), QStringLiteral("12.5"));
+    QCOMPARE(table->item(0, 4)->text(), QStringLiteral("★"));
+    QCOMPARE(pageControl<QLabel>("BestLabel")->text(),
+             QStringLiteral("个人最好：得分 23，正确 43 位，记忆 12.5 秒"));
+
+    QCOMPARE(recorded("select count(*) from competition_attempt").toInt(), 1);
+    QCOMPARE(recorded("select discipline || ' ' || settings || ' ' || score || ' ' ||"
+                      " digits_correct || ' ' || memorise_allowed || ' ' || memorise_ms || ' ' ||"
+                      " recall_allowed || ' ' || recall_ms || ' ' || new_best"
+                      " from competition_attempt")
+                 .toString(),
+             QStringLiteral("custom 45/40/60/120/rows 23 43 60 12500 120 30000 1"));
+    QCOMPARE(recorded("select question from competition_attempt").toString(), question);
+    QCOMPARE(recorded("select answer from competition_attempt").toString(), grid->answer());
+}
+
+void TestCompetitionPage::timeRunningOutEndsEachPhase()
+{
+    openPage();
+    chooseCustom(20, 10, 5, 10);
+    f->boxes().clear();
+    m_page->startMemorising();
+    advance(4999);
+    QCOMPARE(m_page->phase(), CompetitionPage::Phase::Memorising);
+    QCOMPARE(clockText(), QStringLiteral("记忆剩余 00:00:01"));
+    advance(1);
+    QCOMPARE(m_page->phase(), CompetitionPage::Phase::Recalling);
+    QTest::keyClicks(m_page->grid(), m_page->grid()->question().left(10));
+    advance(9000);
+    QCOMPARE(m_page->phase(), CompetitionPage::Phase::Recalling);
+    QVERIFY(f->boxes().texts().isEmpty());
+    advance(1000);
+    QCOMPARE(m_page->phase(), CompetitionPage::Phase::Scored);
+    QCOMPARE(f->boxes().texts(), QStringList{"回忆时间到，已自动交卷。"});
+    QCOMPARE(pageControl<QLabel>("ResultLabel")->text(),
+             QStringLiteral("得分 10　正确 10 / 20 位　记忆用时 5.0 秒"));
+    QCOMPARE(recorded("select recall_ms from competition_attempt").toInt(), 10000);
+}
+
+// By digits, among perfect recalls the faster is the better result.
+void TestCompetitionPage::onlyABetterAttemptIsANewBest()
+{
+    openPage();
+    chooseCustom(12, 10, 60, 60);
+    pageControl<QComboBox>("RuleBox")->setCurrentIndex(1);
+    const auto attempt = [this](qint64 memoriseMs, int rightDigits) {
+        m_page->startMemorising();
+        const QString question = m_page->grid()->question();
+        advance(memoriseMs);
+        m_page->finishMemorising();
+        m_page->grid()->pasteDigits(question.left(rightDigits));
+        m_page->handIn();
+        return pageControl<QLabel>("NewBestLabel")->isVisible();
+    };
+    QVERIFY(attempt(30000, 12));
+    QVERIFY(!attempt(20000, 11));
+    QVERIFY(!attempt(31000, 12));
+    QVERIFY(attempt(25000, 12));
+    auto* table = pageControl<QTableWidget>("RecordsTable");
+    QCOMPARE(table->rowCount(), 4);
+    QStringList stars;
+    for (int row = 0; row < 4; ++row)
+        stars.append(table->item(row, 4)->text());
+    QCOMPARE(stars, (QStringList{"★", "", "", "★"}));
+    QCOMPARE(pageControl<QLabel>("BestLabel")->text(),
+             QStringLiteral("个人最好：得分 12，正确 12 位，记忆 25.0 秒"));
+    // Another discipline has bests of its own.
+    pageControl<QComboBox>("DisciplineBox")->setCurrentIndex(0);
+    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(pageControl<QLabel>("BestLabel")->text(), QStringLiteral("个人最好：还没有成绩"));
+}
+
+void TestCompetitionPage::leavingThePageAbandonsTheAttempt()
+{
+    openPage();
+    chooseCustom(20, 10, 60, 60);
+    m_page->startMemorising();
+    f->click(Control::kEntryPage);
+    QCOMPARE(m_page->phase(), CompetitionPage::Phase::Idle);
+    f->click(Control::kTrainingPage);
+    f->click("Button12");
+    QCOMPARE(m_page->grid()->mode(), DigitGrid::Mode::Empty);
+    QVERIFY(pageControl<QPushButton>("StartButton")->isEnabled());
+    QVERIFY(!pageControl<QPushButton>("SubmitButton")->isEnabled());
+    QCOMPARE(recorded("select count(*) from competition_attempt").toInt(), 0);
+    QVERIFY(pageControl<QLabel>("HintLabel")->text().contains(QStringLiteral("不计分")));
+}
+
+void TestCompetitionPage::choicesAreRememberedBetweenRuns()
+{
+    openPage();
+    chooseCustom(45, 30, 70, 140);
+    pageControl<QComboBox>("RuleBox")->setCurrentIndex(1);
+    pageControl<QComboBox>("GroupSizeBox")->setCurrentIndex(4);
+    f->restart();
+    openPage();
+    QCOMPARE(pageControl<QComboBox>("DisciplineBox")->currentText(), QStringLiteral("自定义"));
+    QCOMPARE(pageControl<QComboBox>("GroupSizeBox")->currentText(), QStringLiteral("6"));
+    QCOMPARE(pageControl<QSpinBox>("DigitsBox")->value(), 45);
+    QCOMPARE(pageControl<QSpinBox>("RowLengthBox")->value(), 30);
+    QCOMPARE(pageControl<QSpinBox>("MemoriseSecondsBox")->value(), 70);
+    QCOMPARE(pageControl<QSpinBox>("RecallSecondsBox")->value(), 140);
+    QCOMPARE(pageControl<QComboBox>("RuleBox")->currentText(), QStringLiteral("按位"));
+}
+
+// Start, step, end memorising, write, hand in: keys alone, Tab going from the grid to the
+// button of the phase under way.
+void TestCompetitionPage::wholeAttemptByKeyboard()
+{
+    openPage();
+    chooseCustom(10, 10, 60, 60);
+    auto* start = pageControl<QPushButton>("StartButton");
+    start->setFocus();
+    QTRY_VERIFY(start->hasFocus());
+    QTest::keyClick(start, Qt::Key_Space);
+    DigitGrid* grid = m_page->grid();
+    QTRY_VERIFY(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Space);
+    QCOMPARE(grid->cursor(), 2);
+    const QString question = grid->question();
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("DoneButton"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(m_page->phase(), CompetitionPage::Phase::Recalling);
+    QTRY_VERIFY(grid->hasFocus());
+    QTest::keyClicks(grid, question);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("SubmitButton"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(m_page->phase(), CompetitionPage::Phase::Scored);
+    QVERIFY(pageControl<QLabel>("ResultLabel")->text().startsWith(QStringLiteral("得分 10")));
+}
+
+void TestCompetitionPage::viewFollowsTheHighlight()
+{
+    openPage();
+    pageControl<QComboBox>("DisciplineBox")->setCurrentIndex(3);
+    m_page->startMemorising();
+    DigitGrid* grid = m_page->grid();
+    QCOMPARE(grid->rowCount(), 125);
+    auto* scroll = pageControl<QScrollArea>("GridScroll");
+    QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+    QTest::keyClick(grid, Qt::Key_PageDown);
+    QTest::keyClick(grid, Qt::Key_End);
+    QCOMPARE(grid->cursor(), 25 * 40 + 38);
+    const QRect highlight = grid->cellRect(grid->cursor());
+    const QRect shown(
+        QPoint(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value()),
+        scroll->viewport()->size());
+    QVERIFY(shown.contains(highlight));
+}
+
+QTEST_MAIN(TestCompetitionPage)
+#include "tst_competitionpage.moc"

@@ -1,0 +1,198 @@
+#include "PulseServer.h"
+
+#include "app/SpokenNumbersPanel.h"
+#include "common/FileChooser.h"
+#include "common/Random.h"
+#include "speech/SpeechEngine.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(SpokenNumbersPanel::Trial)
+
+// The spoken numbers panel for real: its choices, a trial heard through a PulseAudio server of
+// the test's own, "停止", and a machine without sound, where the trial is saved as WAV instead.
+class SpokenNumbersPanelTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void everyControlHasAnAccessibleName();
+    void recallTimeFollowsTheSize_data();
+    void recallTimeFollowsTheSize();
+    void trialIsHeardThenHandedOn();
+    void stopAbandonsTheTrial();
+    // Last: it ends the server.
+    void withoutSoundTheTrialIsSavedAndRecalled();
+
+private:
+    template <typename T> T* child(const char* name) { return m_panel->findChild<T*>(name); }
+
+    PulseServer m_server;
+    std::unique_ptr<SpokenNumbersPanel> m_panel;
+};
+
+void SpokenNumbersPanelTest::initTestCase()
+{
+    qRegisterMetaType<SpokenNumbersPanel::Trial>();
+    const QString problem = m_server.start();
+    if (!problem.isEmpty())
+        QSKIP(qPrintable("no PulseAudio server for the test: " + problem));
+    qputenv("PULSE_SERVER", m_server.address().toLocal8Bit());
+    Randomize(19);
+}
+
+void SpokenNumbersPanelTest::init()
+{
+    m_panel = std::make_unique<SpokenNumbersPanel>();
+    m_panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
+}
+
+void SpokenNumbersPanelTest::cleanup()
+{
+    m_panel.reset();
+    setFileChooserInterceptor({});
+}
+
+void SpokenNumbersPanelTest::everyControlHasAnAccessibleName()
+{
+    const QStringList expected = {"题量", "位数",        "语速",     "语言", "回忆秒数",
+                                  "开始", "保存为 WAV…", "开始回忆", "停止", "已读位数"};
+    QStringList named;
+    for (QWidget* widget : m_panel->findChildren<QWidget*>()) {
+        if (qobject_cast<QLabel*>(widget) && !widget->accessibleName().isEmpty())
+            named << widget->accessibleName();
+        else if (!qobject_cast<QLabel*>(widget) && widget->focusPolicy() != Qt::NoFocus &&
+                 widget->parentWidget()->inherits("QAbstractSpinBox") == false) {
+            QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
+            named << widget->accessibleName();
+        }
+    }
+    for (const QString& name : expected)
+        QVERIFY2(named.contains(name), qPrintable(name));
+}
+
+void SpokenNumbersPanelTest::recallTimeFollowsTheSize_data()
+{
+    QTest::addColumn<int>("sizeIndex");
+    QTest::addColumn<int>("ownDigits");
+    QTest::addColumn<int>("recallSeconds");
+    QTest::addColumn<bool>("digitsEditable");
+    QTest::addRow("100") << 0 << 0 << 300 << false;
+    QTest::addRow("200") << 1 << 0 << 600 << false;
+    QTest::addRow("300") << 2 << 0 << 900 << false;
+    QTest::addRow("547") << 3 << 0 << 1500 << false;
+    QTest::addRow("own 40") << 4 << 40 << 120 << true;
+}
+
+void SpokenNumbersPanelTest::recallTimeFollowsTheSize()
+{
+    QFETCH(int, sizeIndex);
+    QFETCH(int, ownDigits);
+    QFETCH(int, recallSeconds);
+    QFETCH(bool, digitsEditable);
+    child<QComboBox>("trialSize")->setCurrentIndex(sizeIndex);
+    if (ownDigits)
+        child<QSpinBox>("digits")->setValue(ownDigits);
+    QCOMPARE(child<QSpinBox>("recallSeconds")->value(), recallSeconds);
+    QCOMPARE(child<QSpinBox>("digits")->isEnabled(), digitsEditable);
+    // The recall time stays editable.
+    child<QSpinBox>("recallSeconds")->setValue(77);
+    QCOMPARE(m_panel->settings().recallSeconds, 77);
+    if (ownDigits)
+        QCOMPARE(m_panel->settings().digits, ownDigits);
+}
+
+void SpokenNumbersPanelTest::trialIsHeardThenHandedOn()
+{
+    child<QComboBox>("trialSize")->setCurrentIndex(4);
+    child<QSpinBox>("digits")->setValue(10);
+    child<QDoubleSpinBox>("pace")->setValue(0.5);
+    child<QComboBox>("language")->setCurrentIndex(1);
+    QVERIFY(child<QLabel>("soundProblem")->isHidden());
+    QSignalSpy heard(m_panel.get(), &SpokenNumbersPanel::trialHeard);
+    QSignalSpy started(m_panel.get(), &SpokenNumbersPanel::soundStarted);
+    QTest::mouseClick(child<QPushButton>("start"), Qt::LeftButton);
+    QVERIFY(m_panel->isListening());
+    // Only the count and "停止" are on screen while the digits are read.
+    QVERIFY(!child<QPushButton>("start")->isVisible());
+    QCOMPARE(child<QLabel>("digitsRead")->text(), "已读 0 / 10 位");
+    QVERIFY(started.wait());
+    QVERIFY(QTest::qWaitFor([&] { return child<QLabel>("digitsRead")->text() == "已读 5 / 10 位"; },
+                            10000));
+    QVERIFY(heard.wait(15000));
+    const auto trial = heard.first()[0].value<SpokenNumbersPanel::Trial>();
+    QCOMPARE(trial.digits.size(), 10);
+    QCOMPARE(trial.settings.paceTenths, 5);
+    QCOMPARE(trial.settings.language, SpeechLanguage::Mandarin);
+    QVERIFY(!m_panel->isListening());
+}
+
+void SpokenNumbersPanelTest::stopAbandonsTheTrial()
+{
+    QSignalSpy heard(m_panel.get(), &SpokenNumbersPanel::trialHeard);
+    QSignalSpy started(m_panel.get(), &SpokenNumbersPanel::soundStarted);
+    QTest::mouseClick(child<QPushButton>("start"), Qt::LeftButton);
+    QVERIFY(started.wait());
+    QTest::mouseClick(child<QPushButton>("stop"), Qt::LeftButton);
+    QVERIFY(!m_panel->isListening());
+    QCOMPARE(child<QLabel>("hint")->text(), "已停止：这一次不计分。");
+    QTest::qWait(500);
+    QCOMPARE(heard.count(), 0);
+}
+
+void SpokenNumbersPanelTest::withoutSoundTheTrialIsSavedAndRecalled()
+{
+    m_server.kill();
+    // Asking for the device now meets no server.
+    QSignalSpy heard(m_panel.get(), &SpokenNumbersPanel::trialHeard);
+    child<QComboBox>("trialSize")->setCurrentIndex(4);
+    child<QSpinBox>("digits")->setValue(12);
+    QTest::mouseClick(child<QPushButton>("start"), Qt::LeftButton);
+    QVERIFY(!m_panel->isListening());
+    QLabel* problem = child<QLabel>("soundProblem");
+    QVERIFY(problem->isVisible());
+    QVERIFY(!problem->text().contains('\n'));
+    QVERIFY2(problem->text().contains("保存为 WAV"), qPrintable(problem->text()));
+    QVERIFY(!child<QPushButton>("recallSaved")->isEnabled());
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("trial.wav");
+    FileRequest asked;
+    setFileChooserInterceptor([&](const FileRequest& request) {
+        asked = request;
+        return path;
+    });
+    QTest::mouseClick(child<QPushButton>("saveWav"), Qt::LeftButton);
+    QCOMPARE(asked.choice, FileChoice::Save);
+    QVERIFY(asked.suggested.endsWith("听记数字-12位.wav"));
+    QVERIFY(QFile::exists(path));
+    QVERIFY(child<QLabel>("hint")->text().startsWith("已保存到"));
+    QVERIFY(child<QPushButton>("recallSaved")->isEnabled());
+    QTest::mouseClick(child<QPushButton>("recallSaved"), Qt::LeftButton);
+    QCOMPARE(heard.count(), 1);
+    const auto trial = heard.first()[0].value<SpokenNumbersPanel::Trial>();
+    QCOMPARE(trial.digits.size(), 12);
+    // The file holds exactly that trial's sound.
+    const auto sound =
+        TrialSound::compose(spokenClips(SpeechLanguage::English, 10).clips, trial.digits).sound;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.size(), 44 + sound->sampleCount() * 2);
+    file.seek(44);
+    const QByteArray data = file.readAll();
+    const QList<qint16> samples = sound->renderAll();
+    QCOMPARE(data, QByteArray(reinterpret_cast<const char*>(samples.constData()), data.size()));
+}
+
+QTEST_MAIN(SpokenNumbersPanelTest)
+#include "tst_spokennumberspanel.moc"
