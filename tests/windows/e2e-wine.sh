@@ -54,7 +54,7 @@ import -window "$window" "$artifacts/first-start.png"
 # Positions in the window's client area, from the layout: the toolbar's "录入" button; the entry
 # page's code box, first word box and "新建" button, in the page control below the toolbar.
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.5; }
-toolbar_entry=(85 31)
+toolbar_entry=(74 31)
 page_top=67
 code_box=(114 $((page_top + 34)))
 word_box=(299 $((page_top + 33)))
