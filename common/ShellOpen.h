@@ -5,8 +5,9 @@
 // Hands a document, a program or a web address to the desktop. A program (an executable file,
 // by its path or found on PATH) is started itself, with the parameters split as a shell would
 // as its arguments. Anything else goes to the desktop's opener (xdg-open, found on PATH),
-// which takes the file alone: a document or an address has no use for parameters. The result
-// is true when the request was taken; there is no message and no exception of its own.
+// which takes the file alone: a document or an address has no use for parameters. On Windows
+// the shell itself (ShellExecute) does both, with the handler the desktop has for the file. The
+// result is true when the request was taken; there is no message and no exception of its own.
 //
 // What is started runs detached and the call returns at once: a click on a link must never
 // hold the window, nor the clock of a running drill, for as long as the opener takes. The

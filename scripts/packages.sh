@@ -16,3 +16,10 @@ TEST_PACKAGES=(xvfb xauth sqlite3 xdotool xclip imagemagick python3 python3-pyat
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # node and npm run the reference FSRS scheduler for scripts/fsrs-vectors (never the build or tests).
 VECTOR_PACKAGES=(nodejs npm)
+# scripts/build-windows: the mingw-w64 cross compilers, Debian's source tools (qtbase and SQLite
+# are built from Debian's source packages; SQLite's amalgamation is made with tclsh), zip, and
+# Qt's Chinese texts for the zip.
+WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev tcl xz-utils
+                        zip qt6-translations-l10n)
+# Its --test: the Windows build run under wine in an X server of its own.
+WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xauth xdotool sqlite3 unzip imagemagick fonts-noto-cjk)

@@ -16,7 +16,9 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -83,8 +85,13 @@ QString tableDeclaration(const QString& databasePath, const QString& table)
 
 QString unwritableFolder()
 {
+#ifdef Q_OS_WIN
+    // The Windows tests run under wine, as root, where drive Z: is the Linux root.
+    return QStringLiteral("Z:/proc/self");
+#else
     // Root may write anywhere on disk, but not into /proc.
     return geteuid() == 0 ? QStringLiteral("/proc/self") : QStringLiteral("/");
+#endif
 }
 
 void writeCodeTable(const QString& databasePath, const QList<QStringList>& rows)
