@@ -30,24 +30,33 @@ private slots:
     void recallTimeFollowsTheSize();
     void trialIsHeardThenHandedOn();
     void stopAbandonsTheTrial();
-    // Last: it ends the server.
+    // Run on its own (NUMEMO_TEST_WITHOUT_SOUND set): a process that never had a sound server.
+    // Ending the server under a running process instead can abort it inside Qt 6.4's PulseAudio
+    // backend, which uses its context after letting it go.
     void withoutSoundTheTrialIsSavedAndRecalled();
 
 private:
     template <typename T> T* child(const char* name) { return m_panel->findChild<T*>(name); }
 
     PulseServer m_server;
+    bool m_withoutSound = qEnvironmentVariableIsSet("NUMEMO_TEST_WITHOUT_SOUND");
+    QTemporaryDir m_noServerFolder;
     std::unique_ptr<SpokenNumbersPanel> m_panel;
 };
 
 void SpokenNumbersPanelTest::initTestCase()
 {
     qRegisterMetaType<SpokenNumbersPanel::Trial>();
+    Randomize(19);
+    if (m_withoutSound) {
+        // An address where no server listens.
+        qputenv("PULSE_SERVER", ("unix:" + m_noServerFolder.filePath("none")).toLocal8Bit());
+        return;
+    }
     const QString problem = m_server.start();
     if (!problem.isEmpty())
         QSKIP(qPrintable("no PulseAudio server for the test: " + problem));
     qputenv("PULSE_SERVER", m_server.address().toLocal8Bit());
-    Randomize(19);
 }
 
 void SpokenNumbersPanelTest::init()
@@ -114,6 +123,8 @@ void SpokenNumbersPanelTest::recallTimeFollowsTheSize()
 
 void SpokenNumbersPanelTest::trialIsHeardThenHandedOn()
 {
+    if (m_withoutSound)
+        QSKIP("this run has no sound server");
     child<QComboBox>("trialSize")->setCurrentIndex(4);
     child<QSpinBox>("digits")->setValue(10);
     child<QDoubleSpinBox>("pace")->setValue(0.5);
@@ -139,6 +150,8 @@ void SpokenNumbersPanelTest::trialIsHeardThenHandedOn()
 
 void SpokenNumbersPanelTest::stopAbandonsTheTrial()
 {
+    if (m_withoutSound)
+        QSKIP("this run has no sound server");
     QSignalSpy heard(m_panel.get(), &SpokenNumbersPanel::trialHeard);
     QSignalSpy started(m_panel.get(), &SpokenNumbersPanel::soundStarted);
     QTest::mouseClick(child<QPushButton>("start"), Qt::LeftButton);
@@ -152,8 +165,8 @@ void SpokenNumbersPanelTest::stopAbandonsTheTrial()
 
 void SpokenNumbersPanelTest::withoutSoundTheTrialIsSavedAndRecalled()
 {
-    m_server.kill();
-    // Asking for the device now meets no server.
+    if (!m_withoutSound)
+        QSKIP("run with NUMEMO_TEST_WITHOUT_SOUND set, in a process of its own");
     QSignalSpy heard(m_panel.get(), &SpokenNumbersPanel::trialHeard);
     child<QComboBox>("trialSize")->setCurrentIndex(4);
     child<QSpinBox>("digits")->setValue(12);
