@@ -19,41 +19,22 @@
 
 namespace {
 
-// SQLite's primary result codes that decide what a failure means for the records.
-enum SqliteCode {
-    Busy = 5,
-    Locked = 6,
-    ReadOnly = 8,
-    IoError = 10,
-    Corrupt = 11,
-    Full = 13,
-    CantOpen = 14,
-    NotADatabase = 26
-};
-
 // How long to wait before trying again for a lock that SQLite does not wait for itself.
 constexpr int kLockRetryMs = 5;
 
 // A WAL file's shared-memory index and a page of its log.
 constexpr qint64 kRoomForAWrite = 64 * 1024;
 
-int primaryCode(const QSqlError& error)
-{
-    bool isNumber = false;
-    const int code = error.nativeErrorCode().toInt(&isNumber);
-    return isNumber ? code & 0xff : -1;
-}
-
 bool meansDamage(const QSqlError& error)
 {
     const int code = primaryCode(error);
-    return code == Corrupt || code == NotADatabase;
+    return code == SqliteCode::Corrupt || code == SqliteCode::NotADatabase;
 }
 
 bool meansBusy(const QSqlError& error)
 {
     const int code = primaryCode(error);
-    return code == Busy || code == Locked;
+    return code == SqliteCode::Busy || code == SqliteCode::Locked;
 }
 
 // An error that says no more than SQLite's result code, for the words that go with it.
@@ -322,7 +303,7 @@ QString RecordsStore::writeFailed(const QSqlError& error)
     }
     // After a failure of the disk itself the next write starts from a fresh connection.
     const int code = primaryCode(error);
-    if (code == IoError || code == CantOpen)
+    if (code == SqliteCode::IoError || code == SqliteCode::CantOpen)
         closeFile();
     return writeFailure(error);
 }
@@ -331,12 +312,12 @@ QString RecordsStore::writeFailure(const QSqlError& error) const
 {
     // SQLite says only that it could not open or grow its files; the disk says why.
     const int code = primaryCode(error);
-    if (code == IoError || code == CantOpen || code == Full) {
+    if (code == SqliteCode::IoError || code == SqliteCode::CantOpen || code == SqliteCode::Full) {
         const QStorageInfo disk(m_folder);
         if (disk.isReadOnly())
-            return describeFailure(text("记录文件无法写入"), errorOfCode(ReadOnly));
+            return describeFailure(text("记录文件无法写入"), errorOfCode(SqliteCode::ReadOnly));
         if (disk.bytesAvailable() < kRoomForAWrite)
-            return describeFailure(text("记录文件无法写入"), errorOfCode(Full));
+            return describeFailure(text("记录文件无法写入"), errorOfCode(SqliteCode::Full));
     }
     return describeFailure(text("记录文件无法写入"), error);
 }
