@@ -38,6 +38,14 @@ QString refusal(QAudio::Error error)
         return QStringLiteral("声音系统拒绝播放：请检查系统的声音设置，") + WhatToDo;
     }
 }
+// Set once the sound server went away under a playing trial. Qt 6.4's PulseAudio backend keeps
+// using its lost connection and can abort the process when asked for a device after that, so
+// the program does not ask again until it is restarted.
+bool serverLost = false;
+
+const QString ServerLost =
+    QStringLiteral("声音服务中断过：请确认 PulseAudio 或 PipeWire 在运行，重新启动本程序再听，") +
+    WhatToDo;
 } // namespace
 
 TrialPlayer::TrialPlayer(QObject* parent)
@@ -82,7 +90,7 @@ void TrialPlayer::supply(std::shared_ptr<const TrialSound> sound)
 bool TrialPlayer::open()
 {
     release();
-    m_problem = outputProblem();
+    m_problem = serverLost ? ServerLost : outputProblem();
     if (!m_problem.isEmpty())
         return false;
     m_digitsBegun = 0;
@@ -140,6 +148,7 @@ void TrialPlayer::onStateChanged(QAudio::State state)
         return;
     }
     if (error == QAudio::OpenError || error == QAudio::IOError || error == QAudio::FatalError) {
+        serverLost = serverLost || error == QAudio::FatalError;
         m_problem = refusal(error);
         QMetaObject::invokeMethod(
             this,

@@ -165,8 +165,10 @@ void SoundPlaybackTest::serverGoneMidTrialIsOneLine()
     QVERIFY(!reason.contains('\n'));
     QVERIFY2(reason.contains("保存为 WAV"), qPrintable(reason));
     QVERIFY(!player.isPlaying());
-    // Asking again in this process is left out: Qt 6.4's PulseAudio backend can abort on a server
-    // that went away under it. A process that never had a server is tested with the panel.
+    // Asking again says to restart, without asking Qt's backend, which can abort the process
+    // when asked for a device after its server went away.
+    QVERIFY(!player.play(trial(SpeechLanguage::Mandarin, 10, 2)));
+    QVERIFY2(player.problem().contains("重新启动"), qPrintable(player.problem()));
 }
 
 QTEST_GUILESS_MAIN(SoundPlaybackTest)
