@@ -434,6 +434,21 @@ bool RecordsStore::addRun(const TrainingRun& run)
     });
 }
 
+// Reads through a query on the file, unless it cannot be opened for reading, and then reports
+// what the query met. Damage closes the connection, so the query goes before the report.
+template <typename Read> void RecordsStore::readWith(Read&& read)
+{
+    if (!openForReading())
+        return;
+    QSqlError error;
+    {
+        QSqlQuery query(m_file->database());
+        read(query);
+        error = query.lastError();
+    }
+    readFailed(error);
+}
+
 bool RecordsStore::weightedDraw()
 {
     if (m_weightedDraw)
@@ -463,19 +478,13 @@ bool RecordsStore::setWeightedDraw(bool on)
 
 QString RecordsStore::setting(const QString& name)
 {
-    if (!openForReading())
-        return {};
     QString value;
-    QSqlError error;
-    {
-        QSqlQuery query(m_file->database());
+    readWith([&](QSqlQuery& query) {
         query.prepare(QStringLiteral("select value from setting where name = ?"));
         query.addBindValue(textValue(name));
         if (query.exec() && query.next())
             value = query.value(0).toString();
-        error = query.lastError();
-    }
-    readFailed(error);
+    });
     return value;
 }
 
@@ -531,11 +540,7 @@ QList<CompetitionAttempt> RecordsStore::readAttempts(const QString& order,
                                                      const QString& settings, int limit)
 {
     QList<CompetitionAttempt> attempts;
-    if (!openForReading())
-        return attempts;
-    QSqlError error;
-    {
-        QSqlQuery query(m_file->database());
+    readWith([&](QSqlQuery& query) {
         query.setForwardOnly(true);
         query.prepare(
             QStringLiteral("select at, memorise_allowed, memorise_ms, recall_allowed, recall_ms,"
@@ -563,21 +568,14 @@ QList<CompetitionAttempt> RecordsStore::readAttempts(const QString& order,
                 attempts.append(attempt);
             }
         }
-        error = query.lastError();
-    }
-    // Damage closes the connection, so the query has gone before.
-    readFailed(error);
+    });
     return attempts;
 }
 
 QList<CodeTiming> RecordsStore::codeTimings()
 {
     QList<CodeTiming> timings;
-    if (!openForReading())
-        return timings;
-    QSqlError error;
-    {
-        QSqlQuery query(m_file->database());
+    readWith([&](QSqlQuery& query) {
         query.setForwardOnly(true);
         // Five index lookups per code: a window over all reveals would sort every one of them.
         if (query.exec(QStringLiteral(
@@ -591,37 +589,24 @@ QList<CodeTiming> RecordsStore::codeTimings()
                 timings.last().lastMilliseconds.append(query.value(2).toLongLong());
             }
         }
-        error = query.lastError();
-    }
-    // Damage closes the connection, so the query has gone before.
-    readFailed(error);
+    });
     return timings;
 }
 
 int RecordsStore::wordReveals()
 {
-    if (!openForReading())
-        return 0;
     int count = 0;
-    QSqlError error;
-    {
-        QSqlQuery query(m_file->database());
+    readWith([&](QSqlQuery& query) {
         if (query.exec(QStringLiteral("select count(*) from word_reveal")) && query.next())
             count = query.value(0).toInt();
-        error = query.lastError();
-    }
-    readFailed(error);
+    });
     return count;
 }
 
 QList<CodeTiming> RecordsStore::wordTimingsByCode()
 {
     QList<CodeTiming> timings;
-    if (!openForReading())
-        return timings;
-    QSqlError error;
-    {
-        QSqlQuery query(m_file->database());
+    readWith([&](QSqlQuery& query) {
         query.setForwardOnly(true);
         // No index reads the word reveals by code: one sort groups them, and each group comes
         // back whole as "id ms" pairs, of which the latest are kept. Numbering them in SQL
@@ -633,21 +618,14 @@ QList<CodeTiming> RecordsStore::wordTimingsByCode()
                                           latestTimes(query.value(2).toString())});
             }
         }
-        error = query.lastError();
-    }
-    // Damage closes the connection, so the query has gone before.
-    readFailed(error);
+    });
     return timings;
 }
 
 QList<RunSummary> RecordsStore::runsNewestFirst()
 {
     QList<RunSummary> runs;
-    if (!openForReading())
-        return runs;
-    QSqlError error;
-    {
-        QSqlQuery query(m_file->database());
+    readWith([&](QSqlQuery& query) {
         query.setForwardOnly(true);
         if (query.exec(QStringLiteral("select at, codes, length(question), digits_correct,"
                                       " seconds_spent, passed from run order by id desc"))) {
@@ -660,10 +638,7 @@ QList<RunSummary> RecordsStore::runsNewestFirst()
                     query.value(4).toInt(), query.value(5).toInt() != 0});
             }
         }
-        error = query.lastError();
-    }
-    // Damage closes the connection, so the query has gone before.
-    readFailed(error);
+    });
     return runs;
 }
 
@@ -759,59 +734,41 @@ bool RecordsStore::addCodeReview(const CodeReview& review)
 QList<ReviewCardState> RecordsStore::reviewCards()
 {
     QList<ReviewCardState> cards;
-    if (!openForReading())
-        return cards;
-    QSqlError error;
-    {
-        QSqlQuery query(m_file->database());
+    readWith([&](QSqlQuery& query) {
         query.setForwardOnly(true);
         if (query.exec(QStringLiteral("select ") + CodeReviews::cardColumns() +
                        QStringLiteral(" from review_card"))) {
             while (query.next())
                 cards.append(CodeReviews::cardFrom(query));
         }
-        error = query.lastError();
-    }
-    readFailed(error);
+    });
     return cards;
 }
 
 QList<CodeReview> RecordsStore::codeReviews()
 {
     QList<CodeReview> reviews;
-    if (!openForReading())
-        return reviews;
-    QSqlError error;
-    {
-        QSqlQuery query(m_file->database());
+    readWith([&](QSqlQuery& query) {
         query.setForwardOnly(true);
         if (query.exec(QStringLiteral("select ") + CodeReviews::reviewColumns() +
                        QStringLiteral(" from code_review order by id"))) {
             while (query.next())
                 reviews.append(CodeReviews::reviewFrom(query));
         }
-        error = query.lastError();
-    }
-    readFailed(error);
+    });
     return reviews;
 }
 
 ReviewTally RecordsStore::reviewTally(const QDateTime& since)
 {
     ReviewTally tally;
-    if (!openForReading())
-        return tally;
-    QSqlError error;
-    {
-        QSqlQuery query(m_file->database());
+    readWith([&](QSqlQuery& query) {
         query.prepare(QStringLiteral(
             "select count(*), coalesce(sum(grade = 1), 0) from code_review where at >= ?"));
         query.addBindValue(since.toMSecsSinceEpoch());
         if (query.exec() && query.next())
             tally = {query.value(0).toInt(), query.value(1).toInt()};
-        error = query.lastError();
-    }
-    readFailed(error);
+    });
     return tally;
 }
 

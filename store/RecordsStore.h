@@ -153,6 +153,7 @@ private:
     bool record(const Write& attempt);
     QString writeFailed(const QSqlError& error);
     QString writeFailure(const QSqlError& error) const;
+    template <typename Read> void readWith(Read&& read);
     void readFailed(const QSqlError& error);
     void reopenReadOnly();
     void closeFile();
