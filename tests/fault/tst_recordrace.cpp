@@ -1,3 +1,4 @@
+#include "Racers.h"
 #include "TestSupport.h"
 #include "store/RecordsStore.h"
 
@@ -35,29 +36,12 @@ void TestRecordRace::copiesRecordingTogetherShareOneFile()
     for (int round = 0; round < kRounds; ++round) {
         const QString folder = dir.filePath(QString::number(round));
         QVERIFY(QDir().mkdir(folder));
-        std::vector<std::unique_ptr<QProcess>> racers;
-        QStringList codes;
-        for (int copy = 0; copy < kCopies; ++copy) {
-            // Every third round both start at once; the others spread the starts over up to
-            // 3 ms, so that a copy comes along at each step of the other's making the file.
-            const int delayUs = round % 3 == 0 ? 0 : int(random.bounded(3000));
-            codes.append(QStringLiteral("%1-%2").arg(round).arg(copy));
-            auto process = std::make_unique<QProcess>();
-            process->start(racer, {folder, codes.constLast(), QString::number(delayUs)});
-            racers.push_back(std::move(process));
-        }
-        for (const auto& process : racers) {
-            QVERIFY(process->waitForStarted());
-            while (!process->canReadLine())
-                QVERIFY(process->waitForReadyRead(20000));
-            QCOMPARE(process->readLine(), QByteArray("ready\n"));
-        }
-        for (const auto& process : racers) {
-            process->write("go\n");
-            QVERIFY(process->waitForBytesWritten());
-        }
+        const Racers racers = startRacers(racer, folder, round, kCopies, random);
+        letGoTogether(racers);
+        if (QTest::currentTestFailed())
+            return;
         bool dropped = false;
-        for (const auto& process : racers) {
+        for (const auto& process : racers.processes) {
             QVERIFY(process->waitForFinished(30000));
             const QString errors = QString::fromLocal8Bit(process->readAllStandardError());
             const QString what = QStringLiteral("round %1, %2: exit %3, %4")
@@ -77,7 +61,7 @@ void TestRecordRace::copiesRecordingTogetherShareOneFile()
         QCOMPARE(sqlValue(file, "select group_concat(code) from"
                                 " (select code from code_reveal order by code)")
                      .toString(),
-                 codes.join(','));
+                 racers.codes.join(','));
         QCOMPARE(QDir(folder).entryList({QStringLiteral("records-damaged-*")}), QStringList());
     }
     qInfo("rounds in which a copy waited past its time and tried again: %d of %d", roundsWithADrop,

@@ -1,3 +1,4 @@
+#include "Racers.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -42,28 +43,11 @@ void TestStartRace::copiesStartedTogetherShareOneFile()
     for (int round = 0; round < rounds; ++round) {
         const QString folder = dir.filePath(QString::number(round));
         QVERIFY(QDir().mkdir(folder));
-        std::vector<std::unique_ptr<QProcess>> racers;
-        QStringList codes;
-        for (int copy = 0; copy < copies; ++copy) {
-            // Every third round all start at once; the others spread the starts over up to
-            // 3 ms, so that a copy comes along at each step of another copy's making the file.
-            const int delayUs = round % 3 == 0 ? 0 : int(random.bounded(3000));
-            codes.append(QStringLiteral("%1-%2").arg(round).arg(copy));
-            auto process = std::make_unique<QProcess>();
-            process->start(racer, {folder, codes.constLast(), QString::number(delayUs)});
-            racers.push_back(std::move(process));
-        }
-        for (const auto& process : racers) {
-            QVERIFY(process->waitForStarted());
-            while (!process->canReadLine())
-                QVERIFY(process->waitForReadyRead(20000));
-            QCOMPARE(process->readLine(), QByteArray("ready\n"));
-        }
-        for (const auto& process : racers) {
-            process->write("go\n");
-            QVERIFY(process->waitForBytesWritten());
-        }
-        for (const auto& process : racers) {
+        const Racers racers = startRacers(racer, folder, round, copies, random);
+        letGoTogether(racers);
+        if (QTest::currentTestFailed())
+            return;
+        for (const auto& process : racers.processes) {
             QVERIFY(process->waitForFinished(20000));
             const QString what = QStringLiteral("round %1, %2: exit %3, %4")
                                      .arg(round)
@@ -81,7 +65,7 @@ void TestStartRace::copiesStartedTogetherShareOneFile()
         for (const QStringList& row : rowsInFile(file))
             stored.append(row.at(0));
         std::sort(stored.begin(), stored.end());
-        QCOMPARE(stored, codes);
+        QCOMPARE(stored, racers.codes);
     }
 }
 
