@@ -1,5 +1,7 @@
 #include "app/RunChart.h"
 
+#include "common/ModuleLoader.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -29,11 +31,6 @@ QString& folderForTests()
     return folder;
 }
 
-template <typename Function> Function resolved(QLibrary& library, const char* name)
-{
-    return reinterpret_cast<Function>(library.resolve(name));
-}
-
 // Fills in `module` from the first folder whose module loads and fits.
 void load(LoadedModule& module)
 {
@@ -41,32 +38,19 @@ void load(LoadedModule& module)
     const QString fileName = RunChart::moduleFileName();
     const QStringList folders = RunChart::moduleFolders();
     QStringList failures;
-    for (const QString& folder : folders) {
-        const QString path = QDir(folder).filePath(fileName);
-        if (!QFileInfo::exists(path))
-            continue;
-        QLibrary library(path);
-        // The chart views it makes live until the program ends, and so must its code.
-        library.setLoadHints(QLibrary::PreventUnloadHint);
-        if (!library.load()) {
-            failures.append(path + QLatin1Char('\n') + library.errorString());
-            continue;
-        }
+    const auto take = [&](QLibrary& library) {
         const auto interface =
             resolved<decltype(&numemo_runchart_interface)>(library, "numemo_runchart_interface");
-        const auto create =
+        module.create =
             resolved<decltype(&numemo_runchart_create)>(library, "numemo_runchart_create");
-        const auto show =
-            resolved<decltype(&numemo_runchart_show)>(library, "numemo_runchart_show");
-        if (!interface || interface() != kRunChartInterface || !create || !show) {
-            failures.append(path + QLatin1Char('\n') +
-                            RunChart::tr("这个图表组件属于另一个版本的程序。"));
-            continue;
-        }
-        module.create = create;
-        module.show = show;
+        module.show = resolved<decltype(&numemo_runchart_show)>(library, "numemo_runchart_show");
+        return interface && interface() == kRunChartInterface && module.create && module.show;
+    };
+    if (loadModule(folders, fileName, take, RunChart::tr("这个图表组件属于另一个版本的程序。"),
+                   failures))
         return;
-    }
+    module.create = nullptr;
+    module.show = nullptr;
     if (failures.isEmpty()) {
         module.problem = RunChart::tr("训练曲线无法显示：找不到图表组件。");
         module.details = RunChart::tr("这些文件夹里都没有 %1：\n%2")

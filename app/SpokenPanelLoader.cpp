@@ -1,5 +1,7 @@
 #include "app/SpokenPanelLoader.h"
 
+#include "common/ModuleLoader.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -13,37 +15,20 @@ struct LoadedModule {
     QString details;
 };
 
-template <typename Function> Function resolved(QLibrary& library, const char* name)
-{
-    return reinterpret_cast<Function>(library.resolve(name));
-}
-
 void load(LoadedModule& module)
 {
     module.tried = true;
     QStringList failures;
-    for (const QString& folder : SpokenPanelLoader::moduleFolders()) {
-        const QString path = QDir(folder).filePath(SpokenPanelLoader::moduleFileName());
-        if (!QFileInfo::exists(path))
-            continue;
-        QLibrary library(path);
-        // Its panels live until the program ends, and so must its code.
-        library.setLoadHints(QLibrary::PreventUnloadHint);
-        if (!library.load()) {
-            failures.append(path + QLatin1Char('\n') + library.errorString());
-            continue;
-        }
+    const auto take = [&](QLibrary& library) {
         const auto interface =
             resolved<decltype(&numemo_spoken_interface)>(library, "numemo_spoken_interface");
-        const auto create =
-            resolved<decltype(&numemo_spoken_create)>(library, "numemo_spoken_create");
-        if (!interface || interface() != kSpokenPanelInterface || !create) {
-            failures.append(path + QStringLiteral("\n这个听记数字组件属于另一个版本的程序。"));
-            continue;
-        }
-        module.create = create;
+        module.create = resolved<decltype(&numemo_spoken_create)>(library, "numemo_spoken_create");
+        return interface && interface() == kSpokenPanelInterface && module.create;
+    };
+    if (loadModule(SpokenPanelLoader::moduleFolders(), SpokenPanelLoader::moduleFileName(), take,
+                   QStringLiteral("这个听记数字组件属于另一个版本的程序。"), failures))
         return;
-    }
+    module.create = nullptr;
     module.problem =
         failures.isEmpty()
             ? QStringLiteral("听记数字无法使用：找不到它的组件 %1。")
