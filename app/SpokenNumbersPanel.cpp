@@ -5,6 +5,7 @@
 #include "speech/WavFile.h"
 
 #include <QDir>
+#include <QTimer>
 
 namespace {
 constexpr int OwnSizeIndex = 4;
@@ -94,6 +95,26 @@ void SpokenNumbersPanel::showEvent(QShowEvent* event)
         m_soundChecked = true;
         showSoundProblem(TrialPlayer::outputProblem());
     }
+    openSoundAhead();
+}
+
+void SpokenNumbersPanel::hideEvent(QHideEvent* event)
+{
+    QStackedWidget::hideEvent(event);
+    // The device is not held for a panel no one sees.
+    if (!isListening())
+        m_player.stop();
+}
+
+// The sound device opens while the trainee makes the choices, after the panel is painted, so
+// that "开始" only makes the sound and hands it over: opening waits for the sound server. A
+// device that will not open is said on "开始".
+void SpokenNumbersPanel::openSoundAhead()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !isListening() && m_ui->soundProblem->isHidden())
+            m_player.open();
+    });
 }
 
 void SpokenNumbersPanel::trialSizeChosen(int index)
@@ -130,24 +151,21 @@ void SpokenNumbersPanel::startClicked()
 {
     m_savedTrialPending = false;
     m_ui->recallSaved->setEnabled(false);
-    // The sound device opens while the clips are made (the first time for a language and
-    // pace), so that the trial is heard as soon as its sound exists.
-    const bool soundOpen = m_player.open();
     m_sound = composeTrial(m_drawDigits(settings().digits));
-    if (!m_sound) {
-        m_player.stop();
+    if (!m_sound)
         return;
-    }
+    const bool soundOpen = m_player.open();
     if (!soundOpen) {
         // The trial stays, so that it can be saved as WAV and heard elsewhere.
         showSoundProblem(m_player.problem());
         m_ui->hint->setText(QStringLiteral("这次的数字没有播放出来。"));
         return;
     }
+    // The sound first, the page after: showing the listening page the first time lays it out.
+    m_ui->digitsRead->setText(digitsReadText(0, m_trial.settings.digits));
     m_player.supply(m_sound);
     showSoundProblem(QString());
     m_ui->hint->clear();
-    m_ui->digitsRead->setText(digitsReadText(0, m_trial.settings.digits));
     setCurrentWidget(m_ui->listeningPhase);
     m_ui->stop->setFocus();
     emit listeningStarted();
@@ -228,6 +246,7 @@ void SpokenNumbersPanel::showSettings(const QString& hint)
     m_ui->recallSaved->setEnabled(m_savedTrialPending);
     m_ui->hint->setText(hint);
     setCurrentWidget(m_ui->settingsPhase);
+    openSoundAhead();
 }
 
 void SpokenNumbersPanel::showSoundProblem(const QString& problem)

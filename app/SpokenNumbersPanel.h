@@ -56,6 +56,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void trialSizeChosen(int index);
@@ -71,6 +72,7 @@ private:
     std::shared_ptr<const TrialSound> composeTrial(const QString& digits);
     void showSettings(const QString& hint);
     void showSoundProblem(const QString& problem);
+    void openSoundAhead();
 
     std::unique_ptr<Ui::SpokenNumbersPanel> m_ui;
     DrawDigits m_drawDigits = drawSpokenDigits;

@@ -19,7 +19,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
-#include <QSignalSpy>
+#include <QTest>
 
 #include <cstdio>
 
@@ -71,16 +71,22 @@ struct StartTimes {
 // From the click on "开始" to the first sample the device takes; the trial is then stopped.
 StartTimes startToFirstSample(SpokenNumbersPanel& panel)
 {
-    QSignalSpy started(&panel, &SpokenNumbersPanel::soundStarted);
     QElapsedTimer clock;
+    double firstSample = -1;
+    const QMetaObject::Connection started =
+        QObject::connect(&panel, &SpokenNumbersPanel::soundStarted,
+                         [&] { firstSample = clock.nsecsElapsed() / 1e6; });
     clock.start();
     panel.findChild<QPushButton*>("start")->click();
     StartTimes times;
     times.handled = clock.nsecsElapsed() / 1e6;
-    if (!started.wait(5000))
+    if (firstSample < 0 && !QTest::qWaitFor([&] { return firstSample >= 0; }, 5000))
         fail("no sound started");
-    times.firstSample = clock.nsecsElapsed() / 1e6;
+    QObject::disconnect(started);
+    times.firstSample = firstSample;
     panel.findChild<QPushButton*>("stop")->click();
+    // The device opens again for the next trial, as it does after a stop in the program.
+    QApplication::processEvents();
     return times;
 }
 
@@ -206,8 +212,8 @@ int main(int argc, char** argv)
     }
     printComparison("开始 to the first sample taken by the device, the session's first trial",
                     coldFirst, coldAlone);
-    // The sink pulls first one period (20 ms) after it opens; the program's own share is the
-    // click's handling, after which the sound waits for that pull.
+    // The device is opened ahead, while the panel is shown, so the click's handling ends with
+    // the first samples handed over: both rows measure the same work.
     printComparison("开始 handled: sink opened, clips made, sound handed over, session's first",
                     coldHandled, coldAlone);
     printComparison("开始 to the first sample taken, a new language or pace, engine running", first,

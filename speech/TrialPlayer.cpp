@@ -1,18 +1,23 @@
 #include "speech/TrialPlayer.h"
 
 #include "speech/SpeechEngine.h"
-#include "speech/TrialStream.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QMediaDevices>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
-// A second in the sound server's buffer: the sink pulls from this thread's event loop, and a
-// busy moment of the program (or of a loaded machine) must not starve the device, which would
-// shift every later digit. "停止" is still heard at once: stopping drops what is buffered.
-constexpr qsizetype BufferBytes = SpeechSampleRate * 2;
+constexpr qint64 BytesPerSample = 2;
+// A second in the sound server's buffer: it is filled from this thread's event loop, and a busy
+// moment of the program (or of a loaded machine) must not starve the device, which would shift
+// every later digit. "停止" is still heard at once: stopping drops what is buffered.
+constexpr qsizetype BufferBytes = SpeechSampleRate * BytesPerSample;
+// How often the buffer is topped up: the period at which Qt's own sink would pull.
+constexpr int FeedMilliseconds = 20;
 
 QAudioFormat trialFormat()
 {
@@ -51,6 +56,9 @@ const QString ServerLost =
 TrialPlayer::TrialPlayer(QObject* parent)
     : QObject(parent)
 {
+    m_feedTimer.setTimerType(Qt::PreciseTimer);
+    m_feedTimer.setInterval(FeedMilliseconds);
+    connect(&m_feedTimer, &QTimer::timeout, this, &TrialPlayer::feed);
 }
 
 TrialPlayer::~TrialPlayer()
@@ -72,41 +80,42 @@ QString TrialPlayer::outputProblem()
     return QString();
 }
 
-bool TrialPlayer::play(std::shared_ptr<const TrialSound> sound)
+bool TrialPlayer::open()
 {
-    if (!open())
+    if (m_sink && !m_sound)
+        return true;
+    release();
+    m_problem = serverLost ? ServerLost : outputProblem();
+    if (!m_problem.isEmpty())
         return false;
-    supply(std::move(sound));
+    m_sink = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), trialFormat());
+    m_sink->setBufferSize(BufferBytes);
+    connect(m_sink.get(), &QAudioSink::stateChanged, this, &TrialPlayer::onStateChanged);
+    m_input = m_sink->start();
+    if (!m_input || m_sink->error() != QAudio::NoError || m_sink->state() == QAudio::StoppedState) {
+        m_problem = refusal(m_sink->error());
+        release();
+        return false;
+    }
     return true;
 }
 
 void TrialPlayer::supply(std::shared_ptr<const TrialSound> sound)
 {
+    if (!m_sink)
+        return;
     m_sound = std::move(sound);
-    if (m_stream)
-        m_stream->setSound(m_sound);
+    m_samplesWritten = 0;
+    m_digitsBegun = 0;
+    m_feedTimer.start();
+    feed();
 }
 
-bool TrialPlayer::open()
+bool TrialPlayer::play(std::shared_ptr<const TrialSound> sound)
 {
-    release();
-    m_problem = serverLost ? ServerLost : outputProblem();
-    if (!m_problem.isEmpty())
+    if (!open())
         return false;
-    m_digitsBegun = 0;
-    m_anythingTaken = false;
-    m_stream = std::make_unique<TrialStream>();
-    m_stream->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    connect(m_stream.get(), &TrialStream::pulled, this, &TrialPlayer::onPulled);
-    m_sink = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), trialFormat());
-    m_sink->setBufferSize(BufferBytes);
-    connect(m_sink.get(), &QAudioSink::stateChanged, this, &TrialPlayer::onStateChanged);
-    m_sink->start(m_stream.get());
-    if (m_sink->error() != QAudio::NoError || m_sink->state() == QAudio::StoppedState) {
-        m_problem = refusal(m_sink->error());
-        release();
-        return false;
-    }
+    supply(std::move(sound));
     return true;
 }
 
@@ -122,12 +131,34 @@ qint64 TrialPlayer::playedSamples() const
     return m_sink->processedUSecs() * SpeechSampleRate / 1000000;
 }
 
-void TrialPlayer::onPulled()
+// Writes what the server's buffer has room for, never more: the sink's write blocks nothing
+// only while it stays within that room.
+void TrialPlayer::feed()
 {
-    if (!m_anythingTaken) {
-        m_anythingTaken = true;
-        emit firstSamplesTaken();
+    if (!m_sink || !m_sound)
+        return;
+    const qint64 room = m_sink->bytesFree() / BytesPerSample;
+    const qint64 count = std::min(room, m_sound->sampleCount() - m_samplesWritten);
+    if (count > 0) {
+        std::vector<qint16> samples(count);
+        m_sound->render(m_samplesWritten, samples.data(), count);
+        const qint64 bytes = count * BytesPerSample;
+        if (m_input->write(reinterpret_cast<const char*>(samples.data()), bytes) != bytes) {
+            fail(m_sink->error() == QAudio::NoError ? QAudio::IOError : m_sink->error());
+            return;
+        }
+        const bool first = m_samplesWritten == 0;
+        m_samplesWritten += count;
+        if (first)
+            emit firstSamplesTaken();
     }
+    reportProgress();
+}
+
+void TrialPlayer::reportProgress()
+{
+    if (!m_sink || !m_sound)
+        return;
     const int begun = m_sound->digitsBegunBy(playedSamples());
     if (begun > m_digitsBegun) {
         m_digitsBegun = begun;
@@ -140,29 +171,20 @@ void TrialPlayer::onStateChanged(QAudio::State state)
     if (!m_sink)
         return;
     const QAudio::Error error = m_sink->error();
-    // The sound ends with silence longer than the sink's buffer: when the sink has
-    // taken the last sample, every digit has been heard. The sink is let go after this signal,
-    // not inside it.
-    if (state == QAudio::IdleState && m_stream->atEnd()) {
-        QMetaObject::invokeMethod(this, &TrialPlayer::finish, Qt::QueuedConnection);
+    if (error == QAudio::OpenError || error == QAudio::IOError || error == QAudio::FatalError) {
+        fail(error);
         return;
     }
-    if (error == QAudio::OpenError || error == QAudio::IOError || error == QAudio::FatalError) {
-        serverLost = serverLost || error == QAudio::FatalError;
-        m_problem = refusal(error);
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                release();
-                emit failed(m_problem);
-            },
-            Qt::QueuedConnection);
-    }
+    // The sound ends with silence longer than the server's buffer: when the server has run out
+    // of a sound written whole, every digit has been heard. The sink is let go after this
+    // signal, not inside it.
+    if (state == QAudio::IdleState && m_sound && m_samplesWritten == m_sound->sampleCount())
+        QMetaObject::invokeMethod(this, &TrialPlayer::finish, Qt::QueuedConnection);
 }
 
 void TrialPlayer::finish()
 {
-    if (!m_sink)
+    if (!m_sink || !m_sound)
         return;
     const int digits = m_sound->digitCount();
     release();
@@ -173,12 +195,34 @@ void TrialPlayer::finish()
     emit finished();
 }
 
+// The sink is let go at once, so that the next trial opens a new one, but deleted (which closes it)
+// only after the signal that brought the failure. A device opened ahead and lost before its trial
+// is let go without a word; the next trial asks again.
+void TrialPlayer::fail(QAudio::Error error)
+{
+    serverLost = serverLost || error == QAudio::FatalError;
+    m_problem = refusal(error);
+    const bool playing = isPlaying();
+    m_feedTimer.stop();
+    QAudioSink* sink = m_sink.release();
+    sink->disconnect(this);
+    sink->deleteLater();
+    m_input = nullptr;
+    m_sound.reset();
+    if (playing)
+        QMetaObject::invokeMethod(
+            this, [this, reason = m_problem] { emit failed(reason); }, Qt::QueuedConnection);
+}
+
 void TrialPlayer::release()
 {
+    m_feedTimer.stop();
     if (m_sink) {
         m_sink->disconnect(this);
         m_sink->stop();
     }
+    m_input = nullptr;
     m_sink.reset();
-    m_stream.reset();
+    m_sound.reset();
+    m_samplesWritten = 0;
 }

@@ -5,16 +5,19 @@
 #include <QAudio>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
 class QAudioSink;
-class TrialStream;
+class QIODevice;
 
-// Plays a trial through the desktop's sound server with Qt Multimedia's audio sink, which pulls
-// the sound from memory at the device's own rate. Progress is what the sink says it has
-// played, not a count of timer ticks. Every problem with the sound system becomes one line of
-// text saying what happened and what to do; nothing here blocks or throws.
+// Plays a trial through the desktop's sound server with Qt Multimedia's audio sink. The sink is
+// opened ahead of the trial, and the sound is written to it as soon as it exists: the first
+// samples reach the server at once, not at the sink's next period. After that the server's
+// buffer is kept full, so the device's own clock sets the pace. Progress is what the sink says
+// it has played, not a count of timer ticks. Every problem with the sound system becomes one
+// line of text saying what happened and what to do; nothing here blocks or throws.
 class TrialPlayer : public QObject {
     Q_OBJECT
 public:
@@ -24,18 +27,20 @@ public:
     // Empty when there is a sound output to play on; otherwise why not and what to do.
     static QString outputProblem();
 
-    // Starts playing. False, with problem() saying why, when the sound system refuses.
-    bool play(std::shared_ptr<const TrialSound> sound);
-    // play() in two steps, so that the sound device opens while the sound is still being made:
-    // the sink first pulls one period (20 ms) after it opens, from the event loop, so the sound
-    // must be supplied before the event loop runs again.
+    // Opens the sound device, ready for a trial; true when it already is. False, with problem()
+    // saying why, when the sound system refuses.
     bool open();
+    // Starts the trial on the open device: its first samples are handed over before this
+    // returns, with firstSamplesTaken().
     void supply(std::shared_ptr<const TrialSound> sound);
-    // Stops at once; emits nothing.
+    // open(), then supply().
+    bool play(std::shared_ptr<const TrialSound> sound);
+    // Stops at once and lets the device go; emits nothing.
     void stop();
-    bool isPlaying() const { return m_sink != nullptr; }
+    bool isOpen() const { return m_sink != nullptr; }
+    bool isPlaying() const { return m_sink && m_sound; }
     QString problem() const { return m_problem; }
-    // How many samples the device has played, by the sink's processed time.
+    // How many samples of the trial the device has played, by the sink's processed time.
     qint64 playedSamples() const;
 
 signals:
@@ -49,15 +54,19 @@ signals:
     void failed(const QString& reason);
 
 private:
-    void onPulled();
+    void feed();
+    void reportProgress();
     void onStateChanged(QAudio::State state);
     void finish();
+    void fail(QAudio::Error error);
     void release();
 
     std::shared_ptr<const TrialSound> m_sound;
     std::unique_ptr<QAudioSink> m_sink;
-    std::unique_ptr<TrialStream> m_stream;
+    // The sink's own input; it belongs to the sink.
+    QIODevice* m_input = nullptr;
+    QTimer m_feedTimer;
     QString m_problem;
+    qint64 m_samplesWritten = 0;
     int m_digitsBegun = 0;
-    bool m_anythingTaken = false;
 };

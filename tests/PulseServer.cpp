@@ -74,16 +74,24 @@ QString PulseServer::startRecording(QProcess& parec, const QString& file)
     if (!parec.waitForStarted())
         return "parec did not start: " + parec.errorString();
     // Recording has begun once the server lists parec's stream.
-    QProcess list;
-    const bool listed = QTest::qWaitFor(
-        [&] {
-            list.setProcessEnvironment(environment());
-            list.start("pactl", {"--server=" + address(), "list", "short", "source-outputs"});
-            list.waitForFinished();
-            return !list.readAllStandardOutput().trimmed().isEmpty();
-        },
-        StartMilliseconds);
+    const bool listed =
+        QTest::qWaitFor([&] { return streamCount("source-outputs") > 0; }, StartMilliseconds);
     return listed ? QString() : QStringLiteral("parec's stream never appeared");
+}
+
+int PulseServer::playbackStreamCount() const
+{
+    return streamCount("sink-inputs");
+}
+
+int PulseServer::streamCount(const QString& kind) const
+{
+    QProcess list;
+    list.setProcessEnvironment(environment());
+    list.start("pactl", {"--server=" + address(), "list", "short", kind});
+    list.waitForFinished();
+    const QByteArray lines = list.readAllStandardOutput().trimmed();
+    return lines.isEmpty() ? 0 : int(lines.count('\n')) + 1;
 }
 
 void PulseServer::kill()

@@ -20,11 +20,15 @@ public:
     QString address() const;
     // Records the sink's monitor as raw samples into a file until stopped.
     QString startRecording(QProcess& parec, const QString& file);
+    // How many playback streams the server has open.
+    int playbackStreamCount() const;
     // Ends the server at once, as a crash of the sound service would.
     void kill();
 
 private:
     QProcessEnvironment environment() const;
+    // Streams of a kind that pactl lists ("sink-inputs", "source-outputs").
+    int streamCount(const QString& kind) const;
 
     QTemporaryDir m_folder;
     QProcess m_server;

@@ -103,7 +103,13 @@ void SoundPlaybackTest::playsEveryDigitOnThePace()
     QSignalSpy finished(&player, &TrialPlayer::finished);
     QSignalSpy failed(&player, &TrialPlayer::failed);
     QSignalSpy progressed(&player, &TrialPlayer::progressed);
-    QVERIFY2(player.play(sound), qPrintable(player.problem()));
+    QSignalSpy taken(&player, &TrialPlayer::firstSamplesTaken);
+    // As the program plays a trial: the device opened ahead and left idle a while, then the
+    // sound handed over at once.
+    QVERIFY2(player.open(), qPrintable(player.problem()));
+    QTest::qWait(300);
+    player.supply(sound);
+    QCOMPARE(taken.count(), 1);
     const int playMilliseconds = int(sound->sampleCount() / Millisecond);
     QVERIFY(finished.wait(playMilliseconds + 10000));
     QCOMPARE(failed.count(), 0);
@@ -142,7 +148,8 @@ void SoundPlaybackTest::stopEndsTheTrialAtOnce()
     QSignalSpy finished(&player, &TrialPlayer::finished);
     QSignalSpy taken(&player, &TrialPlayer::firstSamplesTaken);
     QVERIFY2(player.play(trial(SpeechLanguage::English, 10, 10)), qPrintable(player.problem()));
-    QVERIFY(taken.wait());
+    QCOMPARE(taken.count(), 1);
+    QTest::qWait(300);
     player.stop();
     QVERIFY(!player.isPlaying());
     QTest::qWait(300);
@@ -158,7 +165,8 @@ void SoundPlaybackTest::serverGoneMidTrialIsOneLine()
     QSignalSpy failed(&player, &TrialPlayer::failed);
     QSignalSpy taken(&player, &TrialPlayer::firstSamplesTaken);
     QVERIFY2(player.play(trial(SpeechLanguage::Mandarin, 10, 20)), qPrintable(player.problem()));
-    QVERIFY(taken.wait());
+    QCOMPARE(taken.count(), 1);
+    QTest::qWait(300);
     m_server.kill();
     QVERIFY(failed.wait(10000));
     const QString reason = failed.first()[0].toString();

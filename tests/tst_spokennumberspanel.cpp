@@ -30,6 +30,7 @@ private slots:
     void recallTimeFollowsTheSize();
     void trialIsHeardThenHandedOn();
     void stopAbandonsTheTrial();
+    void soundDeviceIsHeldOnlyWhileShown();
     // Run on its own (NUMEMO_TEST_WITHOUT_SOUND set): a process that never had a sound server.
     // Ending the server under a running process instead can abort it inside Qt 6.4's PulseAudio
     // backend, which uses its context after letting it go.
@@ -134,10 +135,11 @@ void SpokenNumbersPanelTest::trialIsHeardThenHandedOn()
     QSignalSpy started(m_panel.get(), &SpokenNumbersPanel::soundStarted);
     QTest::mouseClick(child<QPushButton>("start"), Qt::LeftButton);
     QVERIFY(m_panel->isListening());
+    // The device, opened ahead, took the first samples before "开始" was done.
+    QCOMPARE(started.count(), 1);
     // Only the count and "停止" are on screen while the digits are read.
     QVERIFY(!child<QPushButton>("start")->isVisible());
     QCOMPARE(child<QLabel>("digitsRead")->text(), "已读 0 / 10 位");
-    QVERIFY(started.wait());
     QVERIFY(QTest::qWaitFor([&] { return child<QLabel>("digitsRead")->text() == "已读 5 / 10 位"; },
                             10000));
     QVERIFY(heard.wait(15000));
@@ -155,12 +157,32 @@ void SpokenNumbersPanelTest::stopAbandonsTheTrial()
     QSignalSpy heard(m_panel.get(), &SpokenNumbersPanel::trialHeard);
     QSignalSpy started(m_panel.get(), &SpokenNumbersPanel::soundStarted);
     QTest::mouseClick(child<QPushButton>("start"), Qt::LeftButton);
-    QVERIFY(started.wait());
+    QCOMPARE(started.count(), 1);
     QTest::mouseClick(child<QPushButton>("stop"), Qt::LeftButton);
     QVERIFY(!m_panel->isListening());
     QCOMPARE(child<QLabel>("hint")->text(), "已停止：这一次不计分。");
     QTest::qWait(500);
     QCOMPARE(heard.count(), 0);
+}
+
+void SpokenNumbersPanelTest::soundDeviceIsHeldOnlyWhileShown()
+{
+    if (m_withoutSound)
+        QSKIP("this run has no sound server");
+    auto openStreams = [&](int expected) {
+        return QTest::qWaitFor([&] { return m_server.playbackStreamCount() == expected; });
+    };
+    QVERIFY(openStreams(1));
+    m_panel->hide();
+    QVERIFY(openStreams(0));
+    m_panel->show();
+    QVERIFY(openStreams(1));
+    // Opened again for the next trial after one is stopped, and only once.
+    QTest::mouseClick(child<QPushButton>("start"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("stop"), Qt::LeftButton);
+    QVERIFY(openStreams(1));
+    QTest::qWait(200);
+    QCOMPARE(m_server.playbackStreamCount(), 1);
 }
 
 void SpokenNumbersPanelTest::withoutSoundTheTrialIsSavedAndRecalled()
