@@ -77,12 +77,29 @@ bool createCodeReviewTables(QSqlQuery& query)
     return true;
 }
 
+// The word reveals read by code as the code reveals are: an index by code and a count per code,
+// filled from the reveals the file already holds.
+bool indexWordReveals(QSqlQuery& query)
+{
+    return execAll(
+        query,
+        {"create index word_reveal_by_code on word_reveal (code, id, ms)",
+         "create table word_summary (code text primary key, reveals integer not null) without "
+         "rowid",
+         "insert into word_summary (code, reveals) select code, count(*) from word_reveal"
+         " group by code",
+         "create trigger word_reveal_counted after insert on word_reveal begin"
+         " insert into word_summary (code, reveals) values (new.code, 1)"
+         " on conflict (code) do update set reveals = reveals + 1; end"});
+}
+
 // In order. The first step makes an empty file's tables at version 2: version 1 was a layout
 // that never left development, so no step leads from it and a file that says 1 is not ours.
 constexpr Step kSteps[] = {
     {0, 2, createRecordTables},
     {2, 3, createCompetitionTables},
     {3, 4, createCodeReviewTables},
+    {4, 5, indexWordReveals},
 };
 
 static_assert(std::size(kSteps) > 0 && std::end(kSteps)[-1].to == kVersion,

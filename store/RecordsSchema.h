@@ -16,7 +16,7 @@
 namespace RecordsSchema {
 
 // The version the steps lead to.
-inline constexpr int kVersion = 4;
+inline constexpr int kVersion = 5;
 
 // What a file holds, as far as deciding whose it is goes.
 struct Layout {

@@ -572,23 +572,35 @@ QList<CompetitionAttempt> RecordsStore::readAttempts(const QString& order,
     return attempts;
 }
 
+namespace {
+// A reveal table's timings by code, from its count per code and its index by code: five index
+// lookups per code, where a window over all reveals would sort every one of them.
+QList<CodeTiming> latestTimingsByCode(QSqlQuery& query, QLatin1String reveals,
+                                      QLatin1String summary)
+{
+    QList<CodeTiming> timings;
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("select s.code, s.reveals, r.ms from %2 s join %1 r on r.id in"
+                                   " (select id from %1 where code = s.code order by id desc"
+                                   " limit 5) order by s.code, r.id")
+                        .arg(reveals, summary)))
+        return timings;
+    while (query.next()) {
+        const QString code = query.value(0).toString();
+        if (timings.isEmpty() || timings.constLast().code != code)
+            timings.append(CodeTiming{code, query.value(1).toInt(), {}});
+        timings.last().lastMilliseconds.append(query.value(2).toLongLong());
+    }
+    return timings;
+}
+} // namespace
+
 QList<CodeTiming> RecordsStore::codeTimings()
 {
     QList<CodeTiming> timings;
     readWith([&](QSqlQuery& query) {
-        query.setForwardOnly(true);
-        // Five index lookups per code: a window over all reveals would sort every one of them.
-        if (query.exec(QStringLiteral(
-                "select s.code, s.reveals, r.ms from code_summary s join code_reveal r on r.id in"
-                " (select id from code_reveal where code = s.code order by id desc limit 5)"
-                " order by s.code, r.id"))) {
-            while (query.next()) {
-                const QString code = query.value(0).toString();
-                if (timings.isEmpty() || timings.constLast().code != code)
-                    timings.append(CodeTiming{code, query.value(1).toInt(), {}});
-                timings.last().lastMilliseconds.append(query.value(2).toLongLong());
-            }
-        }
+        timings =
+            latestTimingsByCode(query, QLatin1String("code_reveal"), QLatin1String("code_summary"));
     });
     return timings;
 }
@@ -607,10 +619,16 @@ QList<CodeTiming> RecordsStore::wordTimingsByCode()
 {
     QList<CodeTiming> timings;
     readWith([&](QSqlQuery& query) {
+        if (query.exec(QStringLiteral("select 1 from sqlite_schema where name = 'word_summary'")) &&
+            query.next()) {
+            timings = latestTimingsByCode(query, QLatin1String("word_reveal"),
+                                          QLatin1String("word_summary"));
+            return;
+        }
+        // A file of an earlier layout read where it cannot be brought up to date (a read-only
+        // disk) has no index by code: one sort groups the reveals, and each group comes back
+        // whole as "id ms" pairs, of which the latest are kept.
         query.setForwardOnly(true);
-        // No index reads the word reveals by code: one sort groups them, and each group comes
-        // back whole as "id ms" pairs, of which the latest are kept. Numbering them in SQL
-        // instead (a window function) takes several times as long.
         if (query.exec(QStringLiteral("select code, count(*), group_concat(id || ' ' || ms, ' ')"
                                       " from word_reveal group by code"))) {
             while (query.next()) {
@@ -663,7 +681,8 @@ QSqlError RecordsStore::deleteRecords()
     QSqlQuery query(m_file->database());
     if (!query.exec(QStringLiteral("begin immediate")))
         return query.lastError();
-    for (const char* table : {"code_reveal", "code_summary", "word_reveal", "run"}) {
+    for (const char* table :
+         {"code_reveal", "code_summary", "word_reveal", "word_summary", "run"}) {
         if (!query.exec(QStringLiteral("delete from ") + QLatin1String(table))) {
             const QSqlError error = query.lastError();
             query.exec(QStringLiteral("rollback"));

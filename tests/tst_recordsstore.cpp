@@ -40,6 +40,7 @@ private slots:
     void oneConnectionAtATimeAndNoneLeft();
     void lastFiveWordTimesPerCode_data();
     void lastFiveWordTimesPerCode();
+    void wordTimesOfAnEarlierLayoutOnAReadOnlyDisk();
 };
 
 namespace {
@@ -523,6 +524,8 @@ void TestRecordsStore::everyKnownLayoutIsBroughtUpToDate_data()
                        " passed integer not null)",
                        "create table setting (name text primary key, value text not null)",
                        "insert into code_reveal (code, ms, at) values ('07', 1500, 0)",
+                       "insert into word_reveal (word, code, ms, at) values ('锄头', '07', 900, 0)",
+                       "insert into word_reveal (word, code, ms, at) values ('令旗', '07', 700, 0)",
                        "pragma user_version = 2"}
         << 1;
 }
@@ -545,6 +548,13 @@ void TestRecordsStore::everyKnownLayoutIsBroughtUpToDate()
     QCOMPARE(sqlValue(path, "pragma user_version").toInt(), RecordsStore::kSchemaVersion);
     QCOMPARE(sqlValue(path, "select count(*) from code_reveal").toInt(), earlierReveals + 1);
     QCOMPARE(store.codeTimings().size(), earlierReveals + 1);
+    // The word reveals kept, and counted by code with the ones added after.
+    QVERIFY(store.addWordReveal(QStringLiteral("锄头"), QStringLiteral("07"), 800, kNoon));
+    const QList<CodeTiming> words = store.wordTimingsByCode();
+    QCOMPARE(words.size(), 1);
+    QCOMPARE(words.first().reveals, 2 * earlierReveals + 1);
+    QCOMPARE(words.first().lastMilliseconds.size(), 2 * earlierReveals + 1);
+    QCOMPARE(words.first().lastMilliseconds.last(), 800);
     QCOMPARE(integrityOf(path), QStringLiteral("ok"));
 }
 
@@ -643,6 +653,34 @@ void TestRecordsStore::lastFiveWordTimesPerCode()
                      QList<qint64>(std::min<qsizetype>(times.size(), 5), 99999));
     }
     QCOMPARE(store.wordReveals(), 2 * times.size());
+}
+
+// A file from before word reveals had their index by code, on a disk where it cannot be brought
+// up to date, still shows the times by code.
+void TestRecordsStore::wordTimesOfAnEarlierLayoutOnAReadOnlyDisk()
+{
+    QTemporaryDir dir;
+    ScratchMount disk(dir.path(), "1m");
+    if (!disk.mounted())
+        QSKIP("a small file system could not be mounted here (needs root and mount rights)");
+    const QString path = QDir(dir.path()).filePath(RecordsStore::fileName());
+    {
+        RecordsStore earlier(dir.path());
+        for (const qint64 ms : {600, 500, 400, 300, 200, 100})
+            QVERIFY(earlier.addWordReveal(QStringLiteral("令旗"), QStringLiteral("07"), ms, kNoon));
+        QVERIFY(earlier.addWordReveal(QStringLiteral("拐杖"), QStringLiteral("7"), 900, kNoon));
+    }
+    runSql(path, {"drop trigger word_reveal_counted", "drop table word_summary",
+                  "drop index word_reveal_by_code", "pragma user_version = 4"});
+    QVERIFY(disk.makeReadOnly());
+
+    RecordsStore store(dir.path());
+    const QList<CodeTiming> timings = store.wordTimingsByCode();
+    QCOMPARE(timings.size(), 2);
+    QCOMPARE(timings[0].code, QStringLiteral("07"));
+    QCOMPARE(timings[0].reveals, 6);
+    QCOMPARE(timings[0].lastMilliseconds, (QList<qint64>{500, 400, 300, 200, 100}));
+    QCOMPARE(timings[1].lastMilliseconds, QList<qint64>{900});
 }
 
 QTEST_GUILESS_MAIN(TestRecordsStore)
