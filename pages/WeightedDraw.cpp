@@ -8,32 +8,38 @@
 
 namespace {
 constexpr double kSlowestWeight = 1000000;
-}
+constexpr double kNeverRevealed = -1;
+} // namespace
 
 QList<int> drawWeights(const QHash<QString, double>& medianByCode)
 {
+    // One look-up per code: hashing the 110 codes is most of what a draw costs.
     const QStringList& codes = allCodes();
+    QList<double> medians;
+    medians.reserve(codes.size());
     double slowest = 0;
-    for (const QString& code : codes)
-        slowest = std::max(slowest, medianByCode.value(code, 0));
+    for (const QString& code : codes) {
+        const auto found = medianByCode.constFind(code);
+        medians.append(found == medianByCode.cend() ? kNeverRevealed : *found);
+        slowest = std::max(slowest, medians.constLast());
+    }
     QList<int> weights;
     weights.reserve(codes.size());
-    for (const QString& code : codes) {
+    for (double median : std::as_const(medians)) {
         if (slowest <= 0) {
             weights.append(1);
             continue;
         }
-        const auto found = medianByCode.constFind(code);
-        const double median = found == medianByCode.cend() ? slowest : *found;
+        if (median == kNeverRevealed)
+            median = slowest;
         weights.append(
             std::max(1, static_cast<int>(std::lround(median / slowest * kSlowestWeight))));
     }
     return weights;
 }
 
-QString weightedRandomCode(const QHash<QString, double>& medianByCode)
+QString codeDrawnByWeights(const QList<int>& weights)
 {
-    const QList<int> weights = drawWeights(medianByCode);
     int total = 0;
     for (int weight : weights)
         total += weight;
@@ -44,4 +50,9 @@ QString weightedRandomCode(const QHash<QString, double>& medianByCode)
         drawn -= weights[i];
     }
     return allCodes().constLast();
+}
+
+QString weightedRandomCode(const QHash<QString, double>& medianByCode)
+{
+    return codeDrawnByWeights(drawWeights(medianByCode));
 }

@@ -12,5 +12,9 @@
 // that their sum fits Random()'s range whatever the times are.
 QList<int> drawWeights(const QHash<QString, double>& medianByCode);
 
-// One code drawn by its weight through the program's one generator (Random()).
+// One code drawn through the program's one generator (Random()), each with a chance in proportion
+// to its weight in drawWeights()'s order.
+QString codeDrawnByWeights(const QList<int>& weights);
+
+// One code drawn by its weight: codeDrawnByWeights(drawWeights(medianByCode)).
 QString weightedRandomCode(const QHash<QString, double>& medianByCode);

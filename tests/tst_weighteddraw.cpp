@@ -129,7 +129,7 @@ void TestWeightedDraw::drawFollowsTheWeights()
     constexpr int kDraws = 220000;
     QHash<QString, int> counts;
     for (int i = 0; i < kDraws; ++i)
-        ++counts[weightedRandomCode(medians)];
+        ++counts[codeDrawnByWeights(weights)];
     double chiSquare = 0;
     for (int i = 0; i < weights.size(); ++i) {
         const double expected = weights[i] / total * kDraws;
