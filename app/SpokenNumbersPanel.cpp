@@ -35,6 +35,10 @@ SpokenNumbersPanel::SpokenNumbersPanel(QWidget* parent)
             &SpokenNumbersPanel::settingsChanged);
     connect(m_ui->recallSeconds, &QSpinBox::valueChanged, this,
             &SpokenNumbersPanel::settingsChanged);
+    connect(m_ui->pace, &QDoubleSpinBox::valueChanged, this,
+            &SpokenNumbersPanel::prepareClipsAhead);
+    connect(m_ui->language, &QComboBox::currentIndexChanged, this,
+            &SpokenNumbersPanel::prepareClipsAhead);
     connect(m_ui->start, &QPushButton::clicked, this, &SpokenNumbersPanel::startClicked);
     connect(m_ui->stop, &QPushButton::clicked, this, &SpokenNumbersPanel::stopClicked);
     connect(m_ui->saveWav, &QPushButton::clicked, this, &SpokenNumbersPanel::saveWavClicked);
@@ -95,6 +99,7 @@ void SpokenNumbersPanel::showEvent(QShowEvent* event)
         m_soundChecked = true;
         showSoundProblem(TrialPlayer::outputProblem());
     }
+    prepareClipsAhead();
     openSoundAhead();
 }
 
@@ -115,6 +120,16 @@ void SpokenNumbersPanel::openSoundAhead()
         if (isVisible() && !isListening() && m_ui->soundProblem->isHidden())
             m_player.open();
     });
+}
+
+// The voice speaks the digits while the trainee makes the choices: a session's first "开始"
+// would otherwise wait for the engine to start and read the ten digits.
+void SpokenNumbersPanel::prepareClipsAhead()
+{
+    if (!isVisible())
+        return;
+    const SpokenTrialSettings chosen = settings();
+    m_clipsAhead.prepare(chosen.language, chosen.paceTenths);
 }
 
 void SpokenNumbersPanel::trialSizeChosen(int index)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/FileChooser.h"
+#include "speech/ClipsAhead.h"
 #include "speech/SpokenTrialSettings.h"
 #include "speech/TrialPlayer.h"
 #include "speech/TrialSound.h"
@@ -73,11 +74,13 @@ private:
     void showSettings(const QString& hint);
     void showSoundProblem(const QString& problem);
     void openSoundAhead();
+    void prepareClipsAhead();
 
     std::unique_ptr<Ui::SpokenNumbersPanel> m_ui;
     DrawDigits m_drawDigits = drawSpokenDigits;
     ChooseFile m_chooseFile = chooseFile;
     TrialPlayer m_player;
+    ClipsAhead m_clipsAhead;
     Trial m_trial;
     std::shared_ptr<const TrialSound> m_sound;
     // A trial saved as WAV and not yet recalled.

@@ -4,15 +4,18 @@
 //
 // The first trial of a session is measured in fresh processes, alternating: one that starts
 // espeak-ng and synthesises the ten digits (espeak-ng alone), and one that shows the panel and
-// clicks "开始" (the program, which starts espeak-ng at the first "开始"). Then, in one
-// process with the engine running, a first trial of a language and pace against espeak-ng
-// alone switching to that voice, and a second trial, whose clips are kept.
+// clicks "开始" at once, before the clips the panel starts making when shown can be ready (the
+// program's cold start). A third kind of process clicks a moment after the panel is shown, as a
+// trainee does, when the clips are made. Then, in one process with the engine running, a first
+// trial of a language and pace clicked at the instant it is chosen, against espeak-ng alone
+// switching to that voice, and a second trial, whose clips are kept.
 
 #include "PulseServer.h"
 #include "Timing.h"
 
 #include "app/SpokenNumbersPanel.h"
 #include "speech/SpeechEngine.h"
+#include "speech/SpokenClips.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -100,6 +103,11 @@ std::unique_ptr<SpokenNumbersPanel> shownPanel(int language)
     return panel;
 }
 
+bool clipsKept(int language)
+{
+    return spokenClipsKept(language == 1 ? SpeechLanguage::Mandarin : SpeechLanguage::English, 10);
+}
+
 // One side of a fresh-process round, run as a child; prints its milliseconds.
 int runSide(const QString& side, int language)
 {
@@ -112,6 +120,8 @@ int runSide(const QString& side, int language)
         return 0;
     }
     const auto panel = shownPanel(language);
+    if (side == "prepared" && !QTest::qWaitFor([&] { return clipsKept(language); }, 5000))
+        fail("the clips were not made while the panel was shown");
     const StartTimes times = startToFirstSample(*panel);
     std::printf("%.3f %.3f\n", times.firstSample, times.handled);
     return 0;
@@ -158,24 +168,27 @@ int main(int argc, char** argv)
         fail(problem);
     qputenv("PULSE_SERVER", server.address().toLocal8Bit());
 
-    std::vector<double> coldAlone, coldFirst, coldHandled;
+    std::vector<double> coldAlone, coldFirst, coldHandled, prepared;
     for (int round = 0; round <= Rounds; ++round) {
         const int language = round % 2;
-        double aloneMs = 0, firstMs = 0, handledMs = 0;
+        double aloneMs = 0, firstMs = 0, handledMs = 0, preparedMs = 0;
         if (round % 4 < 2) {
             aloneMs = childMilliseconds("alone", language);
             firstMs = childMilliseconds("first", language, &handledMs);
+            preparedMs = childMilliseconds("prepared", language);
         } else {
+            preparedMs = childMilliseconds("prepared", language);
             firstMs = childMilliseconds("first", language, &handledMs);
             aloneMs = childMilliseconds("alone", language);
         }
-        std::fprintf(stderr, "fresh round %d: espeak %.1f ms, first %.1f ms\n", round, aloneMs,
-                     firstMs);
+        std::fprintf(stderr, "fresh round %d: espeak %.1f ms, first %.1f ms, prepared %.1f ms\n",
+                     round, aloneMs, firstMs, preparedMs);
         if (round == 0)
             continue; // warms the caches
         coldAlone.push_back(aloneMs);
         coldFirst.push_back(firstMs);
         coldHandled.push_back(handledMs);
+        prepared.push_back(preparedMs);
     }
 
     auto panel = shownPanel(0);
@@ -184,6 +197,10 @@ int main(int argc, char** argv)
     for (int round = 0; round <= Rounds; ++round) {
         const int language = round % 2;
         panel->findChild<QComboBox*>("language")->setCurrentIndex(language);
+        // The clips the panel starts making for the choice are let finish, then forgotten: the
+        // click comes at the instant of the choice.
+        if (!QTest::qWaitFor([&] { return clipsKept(language); }, 5000))
+            fail("the clips were not made for the choice");
         double aloneMs = 0, firstMs = 0;
         auto ours = [&] {
             forgetSpokenClips();
@@ -210,7 +227,11 @@ int main(int argc, char** argv)
         first.push_back(firstMs);
         second.push_back(secondMs);
     }
-    printComparison("开始 to the first sample taken by the device, the session's first trial",
+    printComparison("开始 a moment after the panel is shown (clips made meanwhile) to the first "
+                    "sample taken by the device, the session's first trial",
+                    prepared, coldAlone);
+    printComparison("开始 at the instant the panel is shown to the first sample taken, the "
+                    "session's first trial",
                     coldFirst, coldAlone);
     // The device is opened ahead, while the panel is shown, so the click's handling ends with
     // the first samples handed over: both rows measure the same work.

@@ -86,6 +86,12 @@ SpokenClipsResult spokenClips(SpeechLanguage language, int paceTenths)
     return result;
 }
 
+bool spokenClipsKept(SpeechLanguage language, int paceTenths)
+{
+    QMutexLocker locker(&cacheLock());
+    return cache().contains(cacheKey(language, paceTenths));
+}
+
 void forgetSpokenClips()
 {
     QMutexLocker locker(&cacheLock());

@@ -40,5 +40,8 @@ SpokenClipsResult synthesiseSpokenClips(SpeechLanguage language, int paceTenths)
 // tries again.
 SpokenClipsResult spokenClips(SpeechLanguage language, int paceTenths);
 
+// Whether the clips for a language and pace are kept, without making them.
+bool spokenClipsKept(SpeechLanguage language, int paceTenths);
+
 // Forgets every kept clip set (the benchmark measures a first trial more than once).
 void forgetSpokenClips();

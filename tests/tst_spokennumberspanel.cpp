@@ -4,6 +4,7 @@
 #include "common/FileChooser.h"
 #include "common/Random.h"
 #include "speech/SpeechEngine.h"
+#include "speech/SpokenClips.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -31,6 +32,7 @@ private slots:
     void trialIsHeardThenHandedOn();
     void stopAbandonsTheTrial();
     void soundDeviceIsHeldOnlyWhileShown();
+    void clipsAreMadeWhileTheTraineeChooses();
     // Run on its own (NUMEMO_TEST_WITHOUT_SOUND set): a process that never had a sound server.
     // Ending the server under a running process instead can abort it inside Qt 6.4's PulseAudio
     // backend, which uses its context after letting it go.
@@ -183,6 +185,21 @@ void SpokenNumbersPanelTest::soundDeviceIsHeldOnlyWhileShown()
     QVERIFY(openStreams(1));
     QTest::qWait(200);
     QCOMPARE(m_server.playbackStreamCount(), 1);
+}
+
+void SpokenNumbersPanelTest::clipsAreMadeWhileTheTraineeChooses()
+{
+    m_panel->hide();
+    forgetSpokenClips();
+    // Choices made on a hidden panel (those kept from an earlier run) make nothing.
+    child<QDoubleSpinBox>("pace")->setValue(0.7);
+    QTest::qWait(200);
+    QVERIFY(!spokenClipsKept(SpeechLanguage::English, 7));
+    m_panel->show();
+    QTRY_VERIFY(spokenClipsKept(SpeechLanguage::English, 7));
+    child<QComboBox>("language")->setCurrentIndex(1);
+    child<QDoubleSpinBox>("pace")->setValue(1.3);
+    QTRY_VERIFY(spokenClipsKept(SpeechLanguage::Mandarin, 13));
 }
 
 void SpokenNumbersPanelTest::withoutSoundTheTrialIsSavedAndRecalled()
