@@ -3,9 +3,20 @@
 #include <QFile>
 #include <QProcess>
 
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 namespace {
+
+bool isRoot()
+{
+#ifdef Q_OS_WIN
+    return false; // Windows mounts no tmpfs: the tests that need one skip.
+#else
+    return geteuid() == 0;
+#endif
+}
 
 bool run(const QString& program, const QStringList& arguments)
 {
@@ -21,7 +32,7 @@ ScratchMount::ScratchMount(const QString& folder, const QString& size)
     : m_folder(folder)
 {
     m_mounted =
-        geteuid() == 0 && run("mount", {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", folder});
+        isRoot() && run("mount", {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", folder});
 }
 
 ScratchMount::~ScratchMount()
