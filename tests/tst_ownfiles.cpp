@@ -52,9 +52,13 @@ void TestOwnFiles::recognisesTheProgramsFiles_data()
     QTest::addRow("another file") << "export.csv" << exact << false;
     QTest::addRow("a longer name") << "num.mdb.csv" << exact << false;
     QTest::addRow("through ..") << "sub/../num.mdb" << exact << true;
+#ifndef Q_OS_WIN
+    // Windows makes shortcuts here, not symbolic links: files of their own, and writing one
+    // replaces the shortcut, not what it points to.
     QTest::addRow("through a link to the file") << "link.csv" << exact << true;
     QTest::addRow("through a link to a file not made yet") << "dangling.csv" << exact << true;
     QTest::addRow("through a linked folder") << "folder-link/records.db" << exact << true;
+#endif
     QTest::addRow("a loop of links") << "loop-a" << exact << false;
     QTest::addRow("other case, names compared exactly") << "NUM.MDB" << exact << false;
     QTest::addRow("other case, case ignored") << "NUM.MDB" << anyCase << true;

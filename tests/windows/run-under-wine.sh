@@ -55,9 +55,11 @@ done
 export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 
 echo "--- a wine prefix of its own"
-"$wine" wineboot -i >"$work/wineboot.log" 2>&1
-# One wine server for every test, instead of one started and stopped per test.
+# One wine server for every test, instead of one started and stopped per test; started before
+# the prefix is made, as it will not start beside the server that wineboot would leave running.
+mkdir -p "$WINEPREFIX"
 "$wineserver" -p
+"$wine" wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; exit 1; }
 
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
