@@ -1,5 +1,7 @@
 #include "pages/TextDecoding.h"
 
+#include "pages/CodePageDecoding.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -108,7 +110,7 @@ QStringList textEncodings()
 {
     QStringList encodings{kUtf8, kUtf16};
     for (const QString& name : {kGb18030, kBig5}) {
-        if (QStringDecoder(name.toLatin1().constData()).isValid())
+        if (QStringDecoder(name.toLatin1().constData()).isValid() || hasCodePage(name))
             encodings.append(name);
     }
     return encodings;
@@ -127,8 +129,14 @@ DecodedText decodeStrictly(const QByteArray& bytes, const QString& encoding)
     QStringDecoder decoder(encoding.toLatin1().constData(),
                            QStringConverter::Flag::Stateless |
                                QStringConverter::Flag::ConvertInvalidToNull);
-    if (!decoder.isValid())
+    if (!decoder.isValid()) {
+        std::optional<QString> text = decodeWithCodePage(bytes, encoding);
+        if (!text)
+            return decoded;
+        decoded.encoding = encoding;
+        takeInvalidMarks(decoded, std::move(*text));
         return decoded;
+    }
     decoded.encoding = encoding;
     // A line break after the last byte makes a sequence cut off by the end of the file invalid
     // like any other, rather than dropped.

@@ -12,7 +12,7 @@
 // one.
 struct DecodedText {
     QString text; // invalid bytes read as U+FFFD, only ever in the invalid lines
-    // "UTF-8", "UTF-16", "GB18030" or "Big5"; empty when this Qt cannot decode the encoding.
+    // "UTF-8", "UTF-16", "GB18030" or "Big5"; empty when this system cannot decode the encoding.
     QString encoding;
     QList<int> invalidLines; // 1-based, ascending: lines with bytes that are not the encoding's
     int textLines = 0;       // valid lines with characters beyond ASCII

@@ -530,7 +530,12 @@ void TestCodeTableImport::exportRefusesTheProgramsOwnFiles_data()
     QTest::addRow("the records' shared memory") << "records.db-shm";
     QTest::addRow("a rollback journal") << "num.mdb-journal";
     QTest::addRow("through ..") << "sub/../num.mdb";
+#ifndef Q_OS_WIN
+    // A shortcut on Windows is a file of its own, which an export may replace.
     QTest::addRow("through a link") << "link.csv";
+#else
+    QTest::addRow("in another case") << "NUM.MDB";
+#endif
 }
 
 // Whichever way the save dialog names one of the program's own files, nothing is written: the
