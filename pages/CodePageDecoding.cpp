@@ -8,13 +8,28 @@
 
 namespace {
 
+// GB18030's own code page, else GBK's, its two-byte part, which is what Chinese Windows saves
+// text in (wine has only that one).
 UINT codePageOf(const QString& encoding)
 {
     if (encoding == QLatin1String("GB18030"))
-        return 54936;
+        return IsValidCodePage(54936) ? 54936 : 936;
     if (encoding == QLatin1String("Big5"))
         return 950;
     return 0;
+}
+
+// Code page 936 reads a lone byte 0x80 as the euro sign, which GB18030 does not have there.
+bool hasLoneEuroByte(const char* bytes, int size)
+{
+    for (int i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == 0x80)
+            return true;
+        if (byte > 0x80)
+            ++i; // a lead byte: the next byte is its second
+    }
+    return false;
 }
 
 // One line, without its end. A line that is not valid in the code page is read with the
@@ -25,7 +40,7 @@ QString decodedLine(UINT codePage, const char* bytes, int size)
         return QString();
     DWORD flags = MB_ERR_INVALID_CHARS;
     int length = MultiByteToWideChar(codePage, flags, bytes, size, nullptr, 0);
-    const bool valid = length > 0;
+    const bool valid = length > 0 && !(codePage == 936 && hasLoneEuroByte(bytes, size));
     if (!valid) {
         flags = 0;
         length = MultiByteToWideChar(codePage, flags, bytes, size, nullptr, 0);

@@ -6,7 +6,8 @@
 #include <optional>
 
 // Windows' own converters for the Chinese encodings. Qt decodes GB18030 and Big5 only through
-// ICU, which the Windows build has not; Windows has them as code pages 54936 and 950.
+// ICU, which the Windows build has not; Windows has them as code pages 54936 (or GBK's 936,
+// GB18030's two-byte part) and 950.
 
 // Whether this system has a converter of its own for the encoding ("GB18030" or "Big5"): only
 // Windows has.
