@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -462,6 +463,8 @@ void TestRecordsStore::damagedRollbackFileKeepsEveryByte_data()
 void TestRecordsStore::damagedRollbackFileKeepsEveryByte()
 {
     QFETCH(bool, backup);
+    if (QStandardPaths::findExecutable("sqlite3").isEmpty())
+        QSKIP("SQLite's shell, which makes the copies, is not installed here");
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(RecordsStore::fileName());
     {

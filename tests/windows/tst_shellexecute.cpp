@@ -11,9 +11,10 @@
 #include <optional>
 
 // ShellOpen on Windows: the shell starts a program with its parameters, and hands a document or
-// a web address to the handler registered for it. The handlers here are registered for the
-// current user, for a file type and an address scheme of the test's own, and log how they were
-// started.
+// a web address to the handler registered for it. The handlers here are registered for a file
+// type and an address scheme of the test's own, and log how they were started. They go in
+// HKEY_CLASSES_ROOT, the only place wine's shell looks for handlers (on Windows that takes an
+// administrator).
 class TestShellExecute : public QObject {
     Q_OBJECT
 
@@ -45,7 +46,7 @@ private:
 };
 
 namespace {
-const QString kClasses = QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes");
+const QString kClasses = QStringLiteral("HKEY_CLASSES_ROOT");
 const QString kExtension = QStringLiteral(".numemotest");
 const QString kDocumentType = QStringLiteral("Numemo.TestDocument");
 const QString kScheme = QStringLiteral("numemo-test");
