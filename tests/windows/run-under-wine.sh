@@ -68,7 +68,14 @@ echo "--- the unit tests for Windows"
 runtime="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")"
 export WINEPATH="$(windows_path "$qt_prefix/bin");$(windows_path "$runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
 export QT_PLUGIN_PATH="$(windows_path "$qt_prefix/plugins")"
-ctest --test-dir "$build" --output-on-failure --timeout 300 -j2
+if ! ctest --test-dir "$build" --output-on-failure --timeout 300 -j2; then
+    # The failed tests' own logs, which ctest cannot show.
+    sed -n 's/^[0-9]*://p' "$build/Testing/Temporary/LastTestsFailed.log" | while read -r test; do
+        echo "--- $test"
+        cat "$build/tests/$test.log" 2>/dev/null || echo "(no log)"
+    done
+    exit 1
+fi
 unset WINEPATH QT_PLUGIN_PATH
 
 echo "--- the program from the unpacked zip"
