@@ -16,8 +16,8 @@ mkdir -p "$artifacts"
 wine=/usr/lib/wine/wine64
 database="$folder/num.mdb"
 caption="Orvane之数字记忆训练"
-# As the store creates it.
-declaration="create table num(数字 char(4),n1 char(8),n2 char(8),n3 char(8),n4 char(8),n5 char(8))"
+# As the store creates it, as SQLite keeps it: with its first two words in capitals.
+declaration="CREATE TABLE num(数字 char(4),n1 char(8),n2 char(8),n3 char(8),n4 char(8),n5 char(8))"
 
 fail() { echo "e2e-wine: $*" >&2; import -window root "$artifacts/failure.png" 2>/dev/null || true; exit 1; }
 step() { echo "--- $*"; }
