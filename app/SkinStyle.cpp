@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QStyleOption>
 
 namespace {
@@ -98,7 +99,12 @@ QRect scrollHandleRect(const QStyleOptionSlider& bar)
 }
 } // namespace
 
-SkinStyle::SkinStyle() = default;
+// Over Fusion on every system: Windows' own style draws a push button's whole bevel from the
+// system theme, without the panel this style paints for skinned buttons.
+SkinStyle::SkinStyle()
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+{
+}
 
 void SkinStyle::polish(QWidget* widget)
 {
