@@ -1,6 +1,7 @@
 #include "app/SkinStyle.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -99,10 +100,21 @@ QRect scrollHandleRect(const QStyleOptionSlider& bar)
 }
 } // namespace
 
-// Over Fusion on every system: Windows' own style draws a push button's whole bevel from the
-// system theme, without the panel this style paints for skinned buttons.
+namespace {
+// Fusion on every system: Windows' own style draws a push button's whole bevel from the system
+// theme, without the panel this style paints for skinned buttons. Where the program's style is
+// Fusion already it is shared, as looking up a style by name searches the plug-in folders.
+QStyle* fusionBase()
+{
+    const QString fusion = QStringLiteral("Fusion");
+    if (QApplication::style()->name().compare(fusion, Qt::CaseInsensitive) == 0)
+        return nullptr;
+    return QStyleFactory::create(fusion);
+}
+} // namespace
+
 SkinStyle::SkinStyle()
-    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    : QProxyStyle(fusionBase())
 {
 }
 
