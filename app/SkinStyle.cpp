@@ -98,9 +98,7 @@ QRect scrollHandleRect(const QStyleOptionSlider& bar)
     return horizontal ? QRect(bar.rect.left() + start, bar.rect.top(), handle, bar.rect.height())
                       : QRect(bar.rect.left(), bar.rect.top() + start, bar.rect.width(), handle);
 }
-} // namespace
 
-namespace {
 // Fusion on every system: Windows' own style draws a push button's whole bevel from the system
 // theme, without the panel this style paints for skinned buttons. Where the program's style is
 // Fusion already it is shared, as looking up a style by name searches the plug-in folders.

@@ -31,8 +31,7 @@ bool run(const QString& program, const QStringList& arguments)
 ScratchMount::ScratchMount(const QString& folder, const QString& size)
     : m_folder(folder)
 {
-    m_mounted =
-        isRoot() && run("mount", {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", folder});
+    m_mounted = isRoot() && run("mount", {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", folder});
 }
 
 ScratchMount::~ScratchMount()
