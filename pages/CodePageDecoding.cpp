@@ -1,10 +1,8 @@
 #include "pages/CodePageDecoding.h"
 
 #ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 
-#ifdef Q_OS_WIN
+#include <windows.h>
 
 namespace {
 
@@ -63,9 +61,9 @@ bool hasCodePage(const QString& encoding)
 
 std::optional<QString> decodeWithCodePage(const QByteArray& bytes, const QString& encoding)
 {
-    if (!hasCodePage(encoding))
-        return std::nullopt;
     const UINT codePage = codePageOf(encoding);
+    if (codePage == 0 || !IsValidCodePage(codePage))
+        return std::nullopt;
     // Neither encoding uses the bytes of "\r" and "\n" inside a character, so lines can be cut
     // at them before decoding.
     QString text;

@@ -85,6 +85,22 @@ DecodedText decodeUtf16(QByteArray bytes)
     return decoded;
 }
 
+// The bytes in an encoding of Qt's or, failing that, of the system's, each invalid sequence
+// marked with a NUL character; nullopt when neither can decode the encoding.
+std::optional<QString> markedText(const QByteArray& bytes, const QString& encoding)
+{
+    QStringDecoder decoder(encoding.toLatin1().constData(),
+                           QStringConverter::Flag::Stateless |
+                               QStringConverter::Flag::ConvertInvalidToNull);
+    if (!decoder.isValid())
+        return decodeWithCodePage(bytes, encoding);
+    // A line break after the last byte makes a sequence cut off by the end of the file invalid
+    // like any other, rather than dropped.
+    QString text = decoder.decode(bytes + '\n');
+    text.chop(1);
+    return text;
+}
+
 // The text of the bytes in `encoding` when they are valid in it throughout. Decoded in pieces
 // that end with a line, so that a file that is not in the encoding is given up at its first
 // invalid piece rather than decoded whole.
@@ -126,23 +142,11 @@ DecodedText decodeStrictly(const QByteArray& bytes, const QString& encoding)
         decoded.binary = true;
         return decoded;
     }
-    QStringDecoder decoder(encoding.toLatin1().constData(),
-                           QStringConverter::Flag::Stateless |
-                               QStringConverter::Flag::ConvertInvalidToNull);
-    if (!decoder.isValid()) {
-        std::optional<QString> text = decodeWithCodePage(bytes, encoding);
-        if (!text)
-            return decoded;
-        decoded.encoding = encoding;
-        takeInvalidMarks(decoded, std::move(*text));
+    std::optional<QString> text = markedText(bytes, encoding);
+    if (!text)
         return decoded;
-    }
     decoded.encoding = encoding;
-    // A line break after the last byte makes a sequence cut off by the end of the file invalid
-    // like any other, rather than dropped.
-    QString text = decoder.decode(bytes + '\n');
-    text.chop(1);
-    takeInvalidMarks(decoded, std::move(text));
+    takeInvalidMarks(decoded, std::move(*text));
     return decoded;
 }
 

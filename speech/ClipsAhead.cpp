@@ -9,16 +9,11 @@ ClipsAhead::ClipsAhead()
 
 ClipsAhead::~ClipsAhead()
 {
-    wait();
+    m_thread.waitForDone();
 }
 
 void ClipsAhead::prepare(SpeechLanguage language, int paceTenths)
 {
     m_thread.clear();
     m_thread.start([language, paceTenths] { spokenClips(language, paceTenths); });
-}
-
-void ClipsAhead::wait()
-{
-    m_thread.waitForDone();
 }

@@ -16,8 +16,6 @@ public:
     ClipsAhead& operator=(const ClipsAhead&) = delete;
 
     void prepare(SpeechLanguage language, int paceTenths);
-    // Waits until every requested set is made or has failed.
-    void wait();
 
 private:
     QThreadPool m_thread;
