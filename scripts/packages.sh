@@ -1,6 +1,6 @@
 # Debian packages the scripts install, by purpose. Qt Charts' CMake files ask for Qt's OpenGL
 # ones, which Debian's qt6-charts-dev does not pull in.
-BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
+BUILD_PACKAGES=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev qt6-base-dev-tools
                 libqt6sql6-sqlite libgl-dev qt6-charts-dev libqt6opengl6-dev qt6-multimedia-dev
                 libespeak-ng-dev)
 # Qt's own texts (message box buttons, edit menus) in the desktop's language. For the spoken

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "WindowFixture.h"
 #include "app/Application.h"
 #include "common/TickTimer.h"
@@ -310,10 +311,11 @@ void TestChainPage::failedLookupStopsTheHelpButton()
     QVERIFY(closed.Timer1->enabled());
 }
 
-int main(int argc, char** argv)
+static int runTests(int argc, char** argv)
 {
     Application app(argc, argv);
     TestChainPage test;
     return QTest::qExec(&test, argc, argv);
 }
+NUMEMO_TEST_RUNNER(runTests)
 #include "tst_chainpage.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "WindowFixture.h"
 #include "app/Application.h"
 #include "store/AdoQuery.h"
@@ -272,10 +273,11 @@ void TestCodeEntry::closedTableReportsAndKeepsTheBoxes()
     }
 }
 
-int main(int argc, char** argv)
+static int runTests(int argc, char** argv)
 {
     Application app(argc, argv);
     TestCodeEntry test;
     return QTest::qExec(&test, argc, argv);
 }
+NUMEMO_TEST_RUNNER(runTests)
 #include "tst_codeentry.moc"

@@ -1,4 +1,5 @@
 // The code review page in the window, with a clock and a review day of the test's own.
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "app/CodeReviewPage.h"
@@ -288,5 +289,5 @@ void TestCodeReview::settingsAreKept()
     QCOMPARE(f->control<QDoubleSpinBox>("RetentionBox")->value(), 0.85);
 }
 
-QTEST_MAIN(TestCodeReview)
+NUMEMO_TEST_MAIN(TestCodeReview)
 #include "tst_codereview.moc"

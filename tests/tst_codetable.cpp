@@ -1,4 +1,5 @@
 #include "CodeTableFixture.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "store/AdoConnection.h"
 #include "store/AdoQuery.h"
@@ -400,5 +401,5 @@ void TestCodeTable::dataSourceShowsTheTable()
     QCOMPARE(model.columnCount(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestCodeTable)
+NUMEMO_TEST_GUILESS_MAIN(TestCodeTable)
 #include "tst_codetable.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "pages/CodeTableFile.h"
 #include "pages/ImportPlan.h"
 
@@ -557,5 +558,5 @@ void TestCodeTableFile::plansAgainstTheStoredRows()
     QCOMPARE(codes, unchanged);
 }
 
-QTEST_GUILESS_MAIN(TestCodeTableFile)
+NUMEMO_TEST_GUILESS_MAIN(TestCodeTableFile)
 #include "tst_codetablefile.moc"

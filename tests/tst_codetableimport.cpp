@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "WindowFixture.h"
 #include "app/CodeTableTransfer.h"
 #include "app/ImportPreviewDialog.h"
@@ -563,5 +564,5 @@ void TestCodeTableImport::exportRefusesTheProgramsOwnFiles()
     QCOMPARE(rowsInFile(f.databasePath()), (QList<QStringList>{{"11", "雨衣", "", "", "", ""}}));
 }
 
-QTEST_MAIN(TestCodeTableImport)
+NUMEMO_TEST_MAIN(TestCodeTableImport)
 #include "tst_codetableimport.moc"

@@ -1,6 +1,7 @@
 // The competition page in the window: whole attempts driven with a clock the test moves, by
 // keyboard as a user works it, and the records they leave.
 
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "app/CompetitionPage.h"
@@ -386,5 +387,5 @@ void TestCompetitionPage::viewFollowsTheHighlight()
     QVERIFY(shown.contains(highlight));
 }
 
-QTEST_MAIN(TestCompetitionPage)
+NUMEMO_TEST_MAIN(TestCompetitionPage)
 #include "tst_competitionpage.moc"

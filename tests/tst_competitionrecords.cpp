@@ -1,6 +1,7 @@
 // The competition attempts and the page's choices in records.db, and the schema version that
 // brought them to files of earlier versions.
 
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "store/CompetitionAttempt.h"
 #include "store/RecordsStore.h"
@@ -205,5 +206,5 @@ void TestCompetitionRecords::choicesOutliveTheStore()
     QCOMPARE(store.setting("competition.discipline"), QStringLiteral("binary30"));
 }
 
-QTEST_GUILESS_MAIN(TestCompetitionRecords)
+NUMEMO_TEST_GUILESS_MAIN(TestCompetitionRecords)
 #include "tst_competitionrecords.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "pages/CompetitionDiscipline.h"
 #include "pages/CompetitionScore.h"
 
@@ -250,5 +251,5 @@ void TestCompetitionScore::keepsTheOwnDisciplineWithinLimits()
     QCOMPARE(discipline.key, kCustomDisciplineKey);
 }
 
-QTEST_APPLESS_MAIN(TestCompetitionScore)
+NUMEMO_TEST_APPLESS_MAIN(TestCompetitionScore)
 #include "tst_competitionscore.moc"

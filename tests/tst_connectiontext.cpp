@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "store/ConnectionText.h"
 #include "store/vorndata.h"
 
@@ -108,5 +109,5 @@ void TestConnectionText::routinesBuildTheirTexts()
     QCOMPARE(built, expected);
 }
 
-QTEST_GUILESS_MAIN(TestConnectionText)
+NUMEMO_TEST_GUILESS_MAIN(TestConnectionText)
 #include "tst_connectiontext.moc"

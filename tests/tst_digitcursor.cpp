@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "pages/DigitCursor.h"
 
 #include <QTest>
@@ -103,5 +104,5 @@ void TestDigitCursor::groupsNeverSpanRows()
     QCOMPARE(covered, shape.digits);
 }
 
-QTEST_APPLESS_MAIN(TestDigitCursor)
+NUMEMO_TEST_APPLESS_MAIN(TestDigitCursor)
 #include "tst_digitcursor.moc"

@@ -1,5 +1,6 @@
 // The page of digits on its own: its keys, its recall editing, and what a screen reader reads.
 
+#include "TestMain.h"
 #include "app/DigitGrid.h"
 
 #include <QAccessible>
@@ -221,5 +222,5 @@ void TestDigitGrid::recallGridReadsAsRowsWithTheCellSelected()
     QCOMPARE(row->textInterface()->cursorPosition(), 2);
 }
 
-QTEST_MAIN(TestDigitGrid)
+NUMEMO_TEST_MAIN(TestDigitGrid)
 #include "tst_digitgrid.moc"

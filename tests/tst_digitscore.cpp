@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "pages/ChartPoints.h"
 #include "pages/DigitScore.h"
 
@@ -124,5 +125,5 @@ void TestDigitScore::chartPointsAverageNeighbours()
     QCOMPARE(chartPoints(values, maxPoints), points);
 }
 
-QTEST_GUILESS_MAIN(TestDigitScore)
+NUMEMO_TEST_GUILESS_MAIN(TestDigitScore)
 #include "tst_digitscore.moc"

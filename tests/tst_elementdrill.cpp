@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "WindowFixture.h"
 #include "app/Application.h"
 #include "common/Random.h"
@@ -235,10 +236,11 @@ void TestElementDrill::revealBoxesShowStoredTextsAsTheyAre()
     QCOMPARE(text("Edit11"), QString("1\r\n2"));
 }
 
-int main(int argc, char** argv)
+static int runTests(int argc, char** argv)
 {
     Application app(argc, argv);
     TestElementDrill test;
     return QTest::qExec(&test, argc, argv);
 }
+NUMEMO_TEST_RUNNER(runTests)
 #include "tst_elementdrill.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "common/FontSubstitutes.h"
 
 #include <QFont>
@@ -42,5 +43,5 @@ void TestFontSubstitutes::standIns()
     QCOMPARE(QFont::substitutes(family), expected);
 }
 
-QTEST_MAIN(TestFontSubstitutes)
+NUMEMO_TEST_MAIN(TestFontSubstitutes)
 #include "tst_fontsubstitutes.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "pages/FsrsScheduler.h"
 
 #include <QFile>
@@ -148,5 +149,5 @@ void TestFsrsScheduler::recallFallsWithTime()
     QVERIFY(std::abs(retrievability(10, elapsed) - recall) < 1e-6);
 }
 
-QTEST_APPLESS_MAIN(TestFsrsScheduler)
+NUMEMO_TEST_APPLESS_MAIN(TestFsrsScheduler)
 #include "tst_fsrsscheduler.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "pages/MnemonicChain.h"
 
 #include <QMap>
@@ -127,5 +128,5 @@ void TestMnemonicChain::eachPieceIsLookedUpOnce()
     QCOMPARE(codeUnits(built), codeUnits(chain));
 }
 
-QTEST_APPLESS_MAIN(TestMnemonicChain)
+NUMEMO_TEST_APPLESS_MAIN(TestMnemonicChain)
 #include "tst_mnemonicchain.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "common/OwnFiles.h"
 
 #include <QDir>
@@ -78,5 +79,5 @@ void TestOwnFiles::recognisesTheProgramsFiles()
     QCOMPARE(isOneOfFiles(dir.filePath(path), files, sensitivity), own);
 }
 
-QTEST_GUILESS_MAIN(TestOwnFiles)
+NUMEMO_TEST_GUILESS_MAIN(TestOwnFiles)
 #include "tst_ownfiles.moc"

@@ -1,5 +1,6 @@
 // The pages' work on the code table, without a window.
 #include "CodeTableFixture.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "common/Random.h"
 #include "pages/CodeEntry.h"
@@ -119,5 +120,5 @@ void TestPageLogic::storedWordsMoveTheCurrentRecord()
     QCOMPARE(f->table().recNo(), 2);
 }
 
-QTEST_GUILESS_MAIN(TestPageLogic)
+NUMEMO_TEST_GUILESS_MAIN(TestPageLogic)
 #include "tst_pagelogic.moc"

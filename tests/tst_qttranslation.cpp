@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "common/QtTranslation.h"
 
 #include <QApplication>
@@ -42,5 +43,5 @@ void TestQtTranslation::qtTextsFollowTheLocale()
     QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), paste);
 }
 
-QTEST_APPLESS_MAIN(TestQtTranslation)
+NUMEMO_TEST_APPLESS_MAIN(TestQtTranslation)
 #include "tst_qttranslation.moc"

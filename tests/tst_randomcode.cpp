@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "common/Random.h"
 #include "common/RandomCode.h"
 
@@ -59,5 +60,5 @@ void TestRandomCode::randomStaysInRange()
     QCOMPARE(Random(0), 0);
 }
 
-QTEST_GUILESS_MAIN(TestRandomCode)
+NUMEMO_TEST_GUILESS_MAIN(TestRandomCode)
 #include "tst_randomcode.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "common/Random.h"
 #include "common/RandomCode.h"
 #include "pages/RecallDrill.h"
@@ -117,5 +118,5 @@ void TestRecallDrill::tooManyCodesFailBeforeAnyDraw()
     QCOMPARE(RandomCode(), firstCode);
 }
 
-QTEST_APPLESS_MAIN(TestRecallDrill)
+NUMEMO_TEST_APPLESS_MAIN(TestRecallDrill)
 #include "tst_recalldrill.moc"

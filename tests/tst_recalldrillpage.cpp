@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "WindowFixture.h"
 #include "app/Application.h"
 #include "common/Random.h"
@@ -718,10 +719,11 @@ void TestRecallDrillPage::badSecondsShowOneBoxThroughTheTimer()
     QVERIFY(memorizing());
 }
 
-int main(int argc, char** argv)
+static int runTests(int argc, char** argv)
 {
     Application app(argc, argv);
     TestRecallDrillPage test;
     return QTest::qExec(&test, argc, argv);
 }
+NUMEMO_TEST_RUNNER(runTests)
 #include "tst_recalldrillpage.moc"

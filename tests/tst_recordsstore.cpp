@@ -1,4 +1,5 @@
 #include "ScratchMount.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "store/RecordsStore.h"
 #include "store/SqliteConnection.h"
@@ -686,5 +687,5 @@ void TestRecordsStore::wordTimesOfAnEarlierLayoutOnAReadOnlyDisk()
     QCOMPARE(timings[1].lastMilliseconds, QList<qint64>{900});
 }
 
-QTEST_GUILESS_MAIN(TestRecordsStore)
+NUMEMO_TEST_GUILESS_MAIN(TestRecordsStore)
 #include "tst_recordsstore.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "pages/ReviewDay.h"
 
 #include <QTest>
@@ -117,5 +118,5 @@ void TestReviewDay::dayStart()
     QCOMPARE(reviewDayOf(begins.addMSecs(-1), zone), day.toJulianDay() - 1);
 }
 
-QTEST_APPLESS_MAIN(TestReviewDay)
+NUMEMO_TEST_APPLESS_MAIN(TestReviewDay)
 #include "tst_reviewday.moc"

@@ -1,4 +1,5 @@
 #include "CodeTableFixture.h"
+#include "TestMain.h"
 #include "pages/ReviewDay.h"
 #include "pages/ReviewDeck.h"
 #include "pages/ReviewReplay.h"
@@ -271,5 +272,5 @@ void TestReviewDeck::texts()
     QCOMPARE(text, expected);
 }
 
-QTEST_GUILESS_MAIN(TestReviewDeck)
+NUMEMO_TEST_GUILESS_MAIN(TestReviewDeck)
 #include "tst_reviewdeck.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "pages/ReviewDay.h"
 #include "pages/ReviewDeck.h"
@@ -196,5 +197,5 @@ void TestReviewRecords::settings()
     QCOMPARE(store.reviewSettings().retention, readRetention);
 }
 
-QTEST_GUILESS_MAIN(TestReviewRecords)
+NUMEMO_TEST_GUILESS_MAIN(TestReviewRecords)
 #include "tst_reviewrecords.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "common/SecondsToClock.h"
 
 #include <QTest>
@@ -39,5 +40,5 @@ void TestSecondsToClock::clockText()
     QCOMPARE(SecondsToClock(seconds), expected);
 }
 
-QTEST_APPLESS_MAIN(TestSecondsToClock)
+NUMEMO_TEST_APPLESS_MAIN(TestSecondsToClock)
 #include "tst_secondstoclock.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "common/ModalBox.h"
 #include "common/ShellOpen.h"
 
@@ -291,5 +292,5 @@ void TestShellOpen::programIsStartedWithItsParameters()
     QTRY_COMPARE(loggedCalls(), QStringList{started + " [--now] [two words]"});
 }
 
-QTEST_GUILESS_MAIN(TestShellOpen)
+NUMEMO_TEST_GUILESS_MAIN(TestShellOpen)
 #include "tst_shellopen.moc"

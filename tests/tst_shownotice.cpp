@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "common/ModalBox.h"
 #include "common/ShowNotice.h"
 
@@ -91,5 +92,5 @@ void TestShowNotice::realBoxIsModalWhileTimersTick()
     QCOMPARE(parent, nullptr);
 }
 
-QTEST_MAIN(TestShowNotice)
+NUMEMO_TEST_MAIN(TestShowNotice)
 #include "tst_shownotice.moc"

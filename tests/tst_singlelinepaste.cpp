@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "common/SingleLinePaste.h"
 #include "common/SingleLineValidator.h"
 
@@ -45,5 +46,5 @@ void TestSingleLinePaste::readOnlyBoxTakesNoPaste()
     QCOMPARE(box.text(), QString("kept"));
 }
 
-QTEST_MAIN(TestSingleLinePaste)
+NUMEMO_TEST_MAIN(TestSingleLinePaste)
 #include "tst_singlelinepaste.moc"

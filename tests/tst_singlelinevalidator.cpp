@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "common/SingleLineValidator.h"
 
 #include <QLineEdit>
@@ -59,5 +60,5 @@ void TestSingleLineValidator::boxKeepsPastedTextOnOneLine()
     QCOMPARE(box.cursorPosition(), 6);
 }
 
-QTEST_MAIN(TestSingleLineValidator)
+NUMEMO_TEST_MAIN(TestSingleLineValidator)
 #include "tst_singlelinevalidator.moc"

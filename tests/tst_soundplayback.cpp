@@ -1,5 +1,6 @@
 #include "PulseServer.h"
 #include "SoundOnsets.h"
+#include "TestMain.h"
 
 #include "speech/SpeechEngine.h"
 #include "speech/TrialPlayer.h"
@@ -179,5 +180,5 @@ void SoundPlaybackTest::serverGoneMidTrialIsOneLine()
     QVERIFY2(player.problem().contains("重新启动"), qPrintable(player.problem()));
 }
 
-QTEST_GUILESS_MAIN(SoundPlaybackTest)
+NUMEMO_TEST_GUILESS_MAIN(SoundPlaybackTest)
 #include "tst_soundplayback.moc"

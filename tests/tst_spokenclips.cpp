@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "speech/SpeechEngine.h"
 #include "speech/SpokenClips.h"
 #include "speech/TrimSilence.h"
@@ -129,5 +130,5 @@ void SpokenClipsTest::trimLeavesTheSoundBetweenItsEnds()
     QCOMPARE(trimSilence(samples), trimmed);
 }
 
-QTEST_GUILESS_MAIN(SpokenClipsTest)
+NUMEMO_TEST_GUILESS_MAIN(SpokenClipsTest)
 #include "tst_spokenclips.moc"

@@ -3,6 +3,7 @@
 // pace and language; and a trial abandoned by leaving the page.
 
 #include "PulseServer.h"
+#include "TestMain.h"
 #include "WindowFixture.h"
 #include "app/CompetitionPage.h"
 #include "app/DigitGrid.h"
@@ -173,5 +174,5 @@ void TestSpokenCompetition::choicesAreRememberedBetweenRuns()
     QCOMPARE(pageControl<QSpinBox>("recallSeconds")->value(), 80);
 }
 
-QTEST_MAIN(TestSpokenCompetition)
+NUMEMO_TEST_MAIN(TestSpokenCompetition)
 #include "tst_spokencompetition.moc"

@@ -1,4 +1,5 @@
 #include "PulseServer.h"
+#include "TestMain.h"
 
 #include "app/SpokenNumbersPanel.h"
 #include "common/FileChooser.h"
@@ -246,5 +247,5 @@ void SpokenNumbersPanelTest::withoutSoundTheTrialIsSavedAndRecalled()
     QCOMPARE(data, QByteArray(reinterpret_cast<const char*>(samples.constData()), data.size()));
 }
 
-QTEST_MAIN(SpokenNumbersPanelTest)
+NUMEMO_TEST_MAIN(SpokenNumbersPanelTest)
 #include "tst_spokennumberspanel.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "speech/SpokenTrialSettings.h"
 
 #include "common/Random.h"
@@ -112,5 +113,5 @@ void SpokenTrialSettingsTest::settingsAreKeptAsText()
         QCOMPARE(spokenSettingsText(*settings), again);
 }
 
-QTEST_GUILESS_MAIN(SpokenTrialSettingsTest)
+NUMEMO_TEST_GUILESS_MAIN(SpokenTrialSettingsTest)
 #include "tst_spokentrialsettings.moc"

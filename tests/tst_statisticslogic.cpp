@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "pages/ColourScale.h"
 #include "pages/RunAxis.h"
 
@@ -108,5 +109,5 @@ void TestStatisticsLogic::scalePosition()
     QTEST(::scalePosition(value, ScaleRange{low, high}), "position");
 }
 
-QTEST_APPLESS_MAIN(TestStatisticsLogic)
+NUMEMO_TEST_APPLESS_MAIN(TestStatisticsLogic)
 #include "tst_statisticslogic.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "app/CodeTimingModel.h"
 #include "app/RunChart.h"
@@ -732,5 +733,5 @@ void TestStatisticsPage::gridShowsEitherDirection()
     }
 }
 
-QTEST_MAIN(TestStatisticsPage)
+NUMEMO_TEST_MAIN(TestStatisticsPage)
 #include "tst_statisticspage.moc"

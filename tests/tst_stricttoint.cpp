@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "common/StrictToInt.h"
 
 #include <QTest>
@@ -115,5 +116,5 @@ void TestStrictToInt::failureNamesTheText()
     }
 }
 
-QTEST_APPLESS_MAIN(TestStrictToInt)
+NUMEMO_TEST_APPLESS_MAIN(TestStrictToInt)
 #include "tst_stricttoint.moc"

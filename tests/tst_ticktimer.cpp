@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "common/TickTimer.h"
 
 #include <QSignalSpy>
@@ -40,5 +41,5 @@ void TestTickTimer::disablingStopsTheTicks()
     QCOMPARE(timer.remainingTime(), -1);
 }
 
-QTEST_GUILESS_MAIN(TestTickTimer)
+NUMEMO_TEST_GUILESS_MAIN(TestTickTimer)
 #include "tst_ticktimer.moc"

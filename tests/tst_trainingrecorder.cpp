@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "common/Random.h"
 #include "common/RandomCode.h"
@@ -249,5 +250,5 @@ void TestTrainingRecorder::unwritableFolderNeverStopsADrill()
     QVERIFY(!recorder.drawCode().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestTrainingRecorder)
+NUMEMO_TEST_GUILESS_MAIN(TestTrainingRecorder)
 #include "tst_trainingrecorder.moc"

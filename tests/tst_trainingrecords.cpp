@@ -1,4 +1,5 @@
 // The drills' training records as the window keeps and shows them.
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "common/Random.h"
@@ -264,5 +265,5 @@ void TestTrainingRecords::drillsGoOnWhenRecordsCannotBeWritten()
     QCOMPARE(f->boxes().boxes().size(), 1);
 }
 
-QTEST_MAIN(TestTrainingRecords)
+NUMEMO_TEST_MAIN(TestTrainingRecords)
 #include "tst_trainingrecords.moc"

@@ -1,4 +1,5 @@
 #include "SoundOnsets.h"
+#include "TestMain.h"
 
 #include "speech/SpeechEngine.h"
 #include "speech/TrialSound.h"
@@ -167,5 +168,5 @@ void TrialSoundTest::refusesWhatItCannotSay()
     QCOMPARE(composed.sound == nullptr, !error.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TrialSoundTest)
+NUMEMO_TEST_GUILESS_MAIN(TrialSoundTest)
 #include "tst_trialsound.moc"

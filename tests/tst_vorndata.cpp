@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "store/AdoConnection.h"
 #include "store/AdoQuery.h"
@@ -284,5 +285,5 @@ void TestVorndata::openTableOfMissingTableStaysClosed()
     QVERIFY(m_query->lastOpenFailure().contains("num"));
 }
 
-QTEST_GUILESS_MAIN(TestVorndata)
+NUMEMO_TEST_GUILESS_MAIN(TestVorndata)
 #include "tst_vorndata.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "common/TickTimer.h"
 #include "common/VornTimeBox.h"
 
@@ -297,5 +298,5 @@ void TestVornTimeBox::autoSelect()
         QCOMPARE(box.cursorPosition(), 3);
 }
 
-QTEST_MAIN(TestVornTimeBox)
+NUMEMO_TEST_MAIN(TestVornTimeBox)
 #include "tst_vorntimebox.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "speech/SpeechEngine.h"
 #include "speech/TrialSound.h"
 #include "speech/WavFile.h"
@@ -152,5 +153,5 @@ void WavFileTest::failedWriteKeepsTheEarlierFile()
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-QTEST_GUILESS_MAIN(WavFileTest)
+NUMEMO_TEST_GUILESS_MAIN(WavFileTest)
 #include "tst_wavfile.moc"

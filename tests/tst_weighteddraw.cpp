@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "common/Random.h"
 #include "pages/CodeCells.h"
 #include "pages/RevealMedian.h"
@@ -140,5 +141,5 @@ void TestWeightedDraw::drawFollowsTheWeights()
     QVERIFY2(chiSquare < 160, qPrintable(QString::number(chiSquare)));
 }
 
-QTEST_GUILESS_MAIN(TestWeightedDraw)
+NUMEMO_TEST_GUILESS_MAIN(TestWeightedDraw)
 #include "tst_weighteddraw.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "app/Application.h"
@@ -777,10 +778,11 @@ void TestWindow::ctrlTabNeverSwitchesPages()
     QCOMPARE(control<QLabel>("Label7")->text(), code);
 }
 
-int main(int argc, char** argv)
+static int runTests(int argc, char** argv)
 {
     Application app(argc, argv);
     TestWindow test;
     return QTest::qExec(&test, argc, argv);
 }
+NUMEMO_TEST_RUNNER(runTests)
 #include "tst_window.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include <QHash>
@@ -74,5 +75,5 @@ void TestCrash::acknowledgedWritesSurviveAKill()
     QCOMPARE(lost, 0);
 }
 
-QTEST_GUILESS_MAIN(TestCrash)
+NUMEMO_TEST_GUILESS_MAIN(TestCrash)
 #include "tst_crash.moc"

@@ -1,4 +1,5 @@
 #include "ScratchMount.h"
+#include "TestMain.h"
 #include "WindowFixture.h"
 #include "app/Application.h"
 #include "common/FileChooser.h"
@@ -306,10 +307,11 @@ void TestFaults::folderWithSeparatorsAndQuotesOpensItsFile()
     QCOMPARE(QDir(base.path()).entryList(QDir::Files), QStringList());
 }
 
-int main(int argc, char** argv)
+static int runTests(int argc, char** argv)
 {
     Application app(argc, argv);
     TestFaults test;
     return QTest::qExec(&test, argc, argv);
 }
+NUMEMO_TEST_RUNNER(runTests)
 #include "tst_faults.moc"

@@ -1,4 +1,5 @@
 #include "Racers.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "store/RecordsStore.h"
 
@@ -68,5 +69,5 @@ void TestRecordRace::copiesRecordingTogetherShareOneFile()
           kRounds);
 }
 
-QTEST_GUILESS_MAIN(TestRecordRace)
+NUMEMO_TEST_GUILESS_MAIN(TestRecordRace)
 #include "tst_recordrace.moc"

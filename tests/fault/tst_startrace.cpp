@@ -1,4 +1,5 @@
 #include "Racers.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -69,5 +70,5 @@ void TestStartRace::copiesStartedTogetherShareOneFile()
     }
 }
 
-QTEST_GUILESS_MAIN(TestStartRace)
+NUMEMO_TEST_GUILESS_MAIN(TestStartRace)
 #include "tst_startrace.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "common/ModalBox.h"
 #include "common/ShellOpen.h"
 
@@ -190,5 +191,5 @@ void TestShellExecute::refusedRequest()
     QVERIFY(loggedCalls().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestShellExecute)
+NUMEMO_TEST_GUILESS_MAIN(TestShellExecute)
 #include "tst_shellexecute.moc"
