@@ -170,7 +170,5 @@ void TForm_main::exportCodeTable(QObject*)
     if (path.isEmpty())
         return;
     m_transferFolder = QFileInfo(path).absolutePath();
-    exportCodeTableFile(*ADOQuery1, path,
-                        databaseFiles(CodeTable::filePath(m_dataFolder)) +
-                            databaseFiles(m_records->filePath()));
+    exportCodeTableFile(*ADOQuery1, path);
 }

@@ -36,6 +36,9 @@ CodeReviewPage::CodeReviewPage(ReviewSession& session, RecordsStore& store, QWid
     , m_dayTimer(new QTimer(this))
 {
     m_form->setupUi(this);
+    // The page holds the focus when no card is on show.
+    setFocusPolicy(Qt::ClickFocus);
+    setAccessibleName(QStringLiteral("编码复习"));
     // The texts change from card to card within the places the form gives them; the window
     // sizes its labels to their first text, which would cut the later ones short.
     for (QLabel* label : findChildren<QLabel*>())
@@ -136,6 +139,9 @@ void CodeReviewPage::showCard()
 
 void CodeReviewPage::showDayDone()
 {
+    // The focus leaves the hidden card for the page itself, where a grading key changes nothing,
+    // rather than passing on to a setting that the key would rewrite.
+    setFocus(Qt::OtherFocusReason);
     setShown(
         {m_form->DirectionLabel, m_form->PromptLabel, m_form->AnswerLabel, m_form->RevealButton},
         false);

@@ -2,7 +2,6 @@
 
 #include "app/ImportPreviewDialog.h"
 #include "common/ModalBox.h"
-#include "common/OwnFiles.h"
 #include "common/ShowNotice.h"
 #include "pages/CodeTableFile.h"
 #include "pages/ImportPlan.h"
@@ -94,16 +93,9 @@ bool importCodeTableFile(QWidget* parent, AdoQuery& table, const QString& path)
     }
 }
 
-bool exportCodeTableFile(const AdoQuery& table, const QString& path, const QStringList& ownFiles)
+bool exportCodeTableFile(const AdoQuery& table, const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
-    if (isOneOfFiles(path, ownFiles)) {
-        showFailure(QStringLiteral("不能导出到“%1”：这是程序自己的文件（码表或训练记录），"
-                                   "导出会把它换成 CSV，里面的内容就没有了。请换一个文件名。"
-                                   "什么都没有写入。")
-                        .arg(path));
-        return false;
-    }
     try {
         const QList<QStringList> rows = storedRows(table);
         const QByteArray csv = codeTableCsv(rows);

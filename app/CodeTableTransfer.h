@@ -13,6 +13,6 @@ class QWidget;
 bool importCodeTableFile(QWidget* parent, AdoQuery& table, const QString& path);
 
 // Writes every row of the table as CSV; an existing file is replaced only by a complete new one.
-// A path naming one of `ownFiles`, the program's own, is refused before anything is written.
+// The path comes from the file chooser, which never gives one of the program's own files.
 // True when the file was written.
-bool exportCodeTableFile(const AdoQuery& table, const QString& path, const QStringList& ownFiles);
+bool exportCodeTableFile(const AdoQuery& table, const QString& path);

@@ -179,6 +179,11 @@ void CompetitionPage::choiceChanged()
     if (m_loadingSettings)
         return;
     saveSettings();
+    // What the last attempt left belongs to its discipline, not to the one chosen now.
+    if (m_phase == Phase::Scored) {
+        m_phase = Phase::Idle;
+        ui->DigitGrid1->clear();
+    }
     showPhase();
     showRecords();
 }
@@ -207,9 +212,14 @@ void CompetitionPage::showPhase()
         ensureSpokenPanel();
     ui->DisciplineBox->setEnabled(!running);
     ui->GroupSizeBox->setEnabled(!running);
-    ui->CustomGroup->setEnabled(!running && chosenDiscipline().key == kCustomDisciplineKey);
-    // Spoken numbers have choices of their own on the panel, and nothing to memorise from.
-    ui->CustomGroup->setVisible(!spoken);
+    // Only the choices that apply show: the custom discipline's numbers for it alone, and no
+    // highlight groups for spoken numbers, which have choices of their own on the panel and
+    // nothing to memorise from.
+    const bool custom = chosenDiscipline().key == kCustomDisciplineKey;
+    ui->CustomGroup->setEnabled(!running && custom);
+    ui->CustomGroup->setVisible(custom);
+    ui->GroupSizeLabel->setVisible(!spoken);
+    ui->GroupSizeBox->setVisible(!spoken);
     ui->StartButton->setVisible(!spoken);
     ui->DoneButton->setVisible(!spoken);
     if (m_spoken)
@@ -280,7 +290,7 @@ void CompetitionPage::finishMemorising()
     if (m_phase != Phase::Memorising)
         return;
     m_memoriseMsUsed = std::min<qint64>(elapsedInPhase(), qint64(m_attempt.memoriseSeconds) * 1000);
-    ui->DigitGrid1->startRecall();
+    ui->DigitGrid1->startRecall(m_attempt.alphabet);
     m_phase = Phase::Recalling;
     m_phaseStart = m_clock();
     showPhase();
@@ -356,8 +366,11 @@ CompetitionAttempt CompetitionPage::recordAttempt(const CompetitionScore& score)
 
 void CompetitionPage::showResult(const CompetitionAttempt& attempt)
 {
-    ui->ResultLabel->setText(tr("得分 %1　正确 %2 / %3 位　记忆用时 %4 秒")
-                                 .arg(attempt.score)
+    // A spoken trial's time was spent listening.
+    const QString summary = attempt.discipline == kSpokenDisciplineKey
+                                ? tr("得分 %1　正确 %2 / %3 位　听读用时 %4 秒")
+                                : tr("得分 %1　正确 %2 / %3 位　记忆用时 %4 秒");
+    ui->ResultLabel->setText(summary.arg(attempt.score)
                                  .arg(attempt.digitsCorrect)
                                  .arg(attempt.digits)
                                  .arg(secondsText(attempt.memoriseMsUsed)));
@@ -498,7 +511,7 @@ void CompetitionPage::recallSpokenTrial(const SpokenTrialSettings& settings, con
     m_attempt = spokenDiscipline(settings);
     ui->DigitGrid1->showQuestion(digits, m_attempt.rowLength,
                                  ui->GroupSizeBox->currentData().toInt(), m_attempt.rowsPerPage);
-    ui->DigitGrid1->startRecall();
+    ui->DigitGrid1->startRecall(m_attempt.alphabet);
     m_memoriseMsUsed = qint64(m_attempt.memoriseSeconds) * 1000;
     m_phase = Phase::Recalling;
     m_phaseStart = m_clock();

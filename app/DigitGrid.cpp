@@ -145,9 +145,10 @@ void DigitGrid::showQuestion(const QString& digits, int rowLength, int groupSize
     emit cursorMoved(highlightRect());
 }
 
-void DigitGrid::startRecall()
+void DigitGrid::startRecall(const QString& alphabet)
 {
     m_mode = Mode::Recall;
+    m_alphabet = alphabet;
     m_answer = QString(m_question.size(), kBlank);
     DigitShape shape = m_shape;
     shape.groupSize = 1;
@@ -243,9 +244,14 @@ void DigitGrid::setCell(int index, QChar value)
     update(cellRect(index));
 }
 
+bool DigitGrid::writable(QChar character) const
+{
+    return isDigit(character) && m_alphabet.contains(character);
+}
+
 void DigitGrid::typeDigit(QChar digit)
 {
-    if (m_mode != Mode::Recall || !isDigit(digit) || m_shape.digits == 0)
+    if (m_mode != Mode::Recall || !writable(digit) || m_shape.digits == 0)
         return;
     setCell(m_cursor, digit);
     announceRowText(m_cursor / m_shape.rowLength);
@@ -280,7 +286,7 @@ void DigitGrid::pasteDigits(const QString& text)
     for (QChar character : text) {
         if (index >= m_shape.digits)
             break;
-        if (isDigit(character))
+        if (writable(character))
             setCell(index++, character);
     }
     if (index == m_cursor)
@@ -346,7 +352,7 @@ bool DigitGrid::handleRecallKey(QKeyEvent* event)
         break;
     }
     const QString text = event->text();
-    if (text.size() == 1 && isDigit(text.front()) &&
+    if (text.size() == 1 && writable(text.front()) &&
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         typeDigit(text.front());
         return true;

@@ -33,8 +33,10 @@ public:
     static QFont digitFont();
 
     void showQuestion(const QString& digits, int rowLength, int groupSize, int rowsPerPage);
-    // The same shape, empty; the question is kept for the result.
-    void startRecall();
+    // The same shape, empty; the question is kept for the result. The recall takes only the
+    // characters of `alphabet`, the discipline's digits ("01" for binary); a key or a pasted
+    // character outside it writes nothing.
+    void startRecall(const QString& alphabet = QStringLiteral("0123456789"));
     void showResult(const QList<int>& rowPoints);
     // In the result, outlines the cell of the first mistake (spoken numbers score up to it)
     // and brings it into view; -1 for none.
@@ -67,7 +69,8 @@ public:
     void typeDigit(QChar digit);
     void clearPreviousCell();
     void clearCurrentCell();
-    // Fills cells from the cursor with the digits of `text`, skipping every other character.
+    // Fills cells from the cursor with the recall's digits in `text`, skipping every other
+    // character.
     void pasteDigits(const QString& text);
 
     QSize sizeHint() const override;
@@ -86,6 +89,7 @@ private:
     void setShape(const DigitShape& shape);
     void measure();
     void setCell(int index, QChar value);
+    bool writable(QChar character) const;
     QRect highlightRect() const;
     void announceHighlight();
     void announceRowText(int row);
@@ -98,6 +102,7 @@ private:
     Mode m_mode = Mode::Empty;
     QString m_question;
     QString m_answer;
+    QString m_alphabet;
     DigitShape m_shape;
     QList<int> m_rowPoints;
     int m_firstMistake = -1;

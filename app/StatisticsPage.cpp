@@ -278,8 +278,9 @@ void StatisticsPage::showReview()
         return;
     const ReviewTally lastDays =
         m_store.reviewTally(m_reviewSession->now().addDays(-kRetentionDays));
-    m_review->setText(reviewStatisticsLine(m_reviewSession->deck().learned(),
-                                           m_reviewSession->counts().total(), lastDays));
+    const ReviewDeck::Counts today = m_reviewSession->counts();
+    m_review->setText(
+        reviewStatisticsLine(m_reviewSession->deck().learned(), today.due, today.fresh, lastDays));
 }
 
 void StatisticsPage::showTimings(const QList<CodeTiming>& timings)

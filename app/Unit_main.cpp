@@ -51,6 +51,8 @@ TForm_main::TForm_main(const QString& dataFolder, QWidget* parent)
     , m_recorder(new TrainingRecorder(*m_records, this))
     , m_reviewSession(new ReviewSession(*m_records, this))
     , m_dataFolder(dataFolder)
+    , m_ownFiles(databaseFiles(CodeTable::filePath(dataFolder)) +
+                 databaseFiles(m_records->filePath()))
 {
     setObjectName(QStringLiteral("Form_main"));
     ui->setupUi(this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/OwnFiles.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -204,6 +206,8 @@ private:
     int m_runCodes = 0;
     int m_runSecondsAllowed = 0;
     QString m_dataFolder;
+    // No file the user names for writing may be one of these.
+    OwnFilesInUse m_ownFiles;
     // Where the last import or export was, for the next file dialog to start at.
     QString m_transferFolder;
     bool m_startedUp = false;

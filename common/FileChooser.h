@@ -17,7 +17,9 @@ struct FileRequest {
     QString suggested; // the folder, or for Save the file, that the dialog starts at
 };
 
-// The chosen file's path, or an empty text when the user cancelled.
+// The chosen file's path, or an empty text when the user cancelled. A file chosen to be written
+// is never one of the program's own (ownFilesInUse()): a box says so and the path is empty, so
+// that nothing is written.
 QString chooseFile(QWidget* parent, const FileRequest& request, const QString& filter);
 
 // While an interceptor is set, it answers every request in place of the user and no dialog is

@@ -39,3 +39,29 @@ bool isOneOfFiles(const QString& path, const QStringList& files, Qt::CaseSensiti
         return canonicalFilePath(file).compare(target, sensitivity) == 0;
     });
 }
+
+namespace {
+QStringList& registeredFiles()
+{
+    static QStringList files;
+    return files;
+}
+} // namespace
+
+OwnFilesInUse::OwnFilesInUse(const QStringList& files)
+    : m_files(files)
+{
+    registeredFiles() += m_files;
+}
+
+OwnFilesInUse::~OwnFilesInUse()
+{
+    // One of each: another window may keep the same files open.
+    for (const QString& file : std::as_const(m_files))
+        registeredFiles().removeOne(file);
+}
+
+QStringList ownFilesInUse()
+{
+    return registeredFiles();
+}

@@ -23,3 +23,20 @@ QString canonicalFilePath(const QString& path);
 // Whether `path` names one of `files`, by their canonical paths compared with `sensitivity`.
 bool isOneOfFiles(const QString& path, const QStringList& files,
                   Qt::CaseSensitivity sensitivity = kFileNameCase);
+
+// The program's own files while it runs. A window registers the files it keeps open (the code
+// table, the records, and the files SQLite keeps beside them) for as long as it lives, and every
+// file the user names for writing is checked against them, whichever page writes it.
+class OwnFilesInUse {
+public:
+    explicit OwnFilesInUse(const QStringList& files);
+    ~OwnFilesInUse();
+    OwnFilesInUse(const OwnFilesInUse&) = delete;
+    OwnFilesInUse& operator=(const OwnFilesInUse&) = delete;
+
+private:
+    QStringList m_files;
+};
+
+// Every file registered by an OwnFilesInUse that is still alive.
+QStringList ownFilesInUse();

@@ -45,10 +45,12 @@ QString followingDaysText(qint64 today, const QList<int>& counts)
     return lines.join(QLatin1Char('\n'));
 }
 
-QString reviewStatisticsLine(int learned, int dueToday, const ReviewTally& lastDays)
+QString reviewStatisticsLine(int learned, int due, int fresh, const ReviewTally& lastDays)
 {
-    const QString counts =
-        QStringLiteral("编码复习：已学 %1 张，今天到期 %2 张，").arg(learned).arg(dueToday);
+    const QString counts = QStringLiteral("编码复习：已学 %1 张，今日 %2 张到期，%3 张新卡，")
+                               .arg(learned)
+                               .arg(due)
+                               .arg(fresh);
     if (lastDays.reviews == 0)
         return counts + QStringLiteral("近 %1 天没有复习").arg(kRetentionDays);
     const int percent = static_cast<int>(

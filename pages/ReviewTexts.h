@@ -24,7 +24,8 @@ QString nextDueLine(std::optional<qint64> day, const QTimeZone& zone = QTimeZone
 // One line per day after `today`: "12月14日：3 张".
 QString followingDaysText(qint64 today, const QList<int>& counts);
 
-// The statistics page's line on the review: "编码复习：已学 12 张，今天到期 5 张，近 30 天记忆率
-// 91%（120 次复习）"; the retention is the share of the span's reviews not graded 忘了.
-QString reviewStatisticsLine(int learned, int dueToday, const ReviewTally& lastDays);
+// The statistics page's line on the review: "编码复习：已学 12 张，今日 5 张到期，3 张新卡，近 30
+// 天记忆率 91%（120 次复习）", today's cards counted as the review page counts them; the retention
+// is the share of the span's reviews not graded 忘了.
+QString reviewStatisticsLine(int learned, int due, int fresh, const ReviewTally& lastDays);
 inline constexpr int kRetentionDays = 30;

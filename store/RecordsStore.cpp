@@ -514,7 +514,8 @@ bool RecordsStore::addAttempt(const CompetitionAttempt& attempt)
 }
 
 // The best is the highest score; between perfect recalls of the same score, the one memorised
-// in less time; otherwise the earlier.
+// in less time; otherwise the earlier. An attempt that scored nothing is no best, as it earns no
+// ★ either.
 std::optional<CompetitionAttempt> RecordsStore::bestAttempt(const QString& discipline,
                                                             const QString& settings)
 {
@@ -522,7 +523,7 @@ std::optional<CompetitionAttempt> RecordsStore::bestAttempt(const QString& disci
         readAttempts(QStringLiteral("score desc, case when digits_correct = length(question)"
                                     " then memorise_ms end asc nulls last, id asc"),
                      discipline, settings, 1);
-    if (best.isEmpty())
+    if (best.isEmpty() || best.constFirst().score <= 0)
         return std::nullopt;
     return best.constFirst();
 }

@@ -7,6 +7,7 @@
 #include "pages/ReviewSession.h"
 #include "store/RecordsStore.h"
 
+#include <QAbstractSpinBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -40,6 +41,7 @@ private slots:
     void changedWordStartsItsCardAnew();
     void dayChangeWhileThePageIsOpen();
     void settingsAreKept();
+    void gradingKeysAfterTheLastCardChangeNoSetting();
 
 private:
     void enterCodes(const QStringList& codes);
@@ -287,6 +289,27 @@ void TestCodeReview::settingsAreKept()
     openReview();
     QCOMPARE(f->control<QSpinBox>("NewPerDayBox")->value(), 35);
     QCOMPARE(f->control<QDoubleSpinBox>("RetentionBox")->value(), 0.85);
+}
+
+// After the day's last card the focus is on the page, where the next grading key changes
+// nothing, not on a setting that it would rewrite.
+void TestCodeReview::gradingKeysAfterTheLastCardChangeNoSetting()
+{
+    enterCodes({"5"});
+    openReview();
+    auto* newPerDay = f->control<QSpinBox>("NewPerDayBox");
+    const int kept = newPerDay->value();
+    for (int card = 0; card < 2; ++card) {
+        reveal(2000);
+        QTest::keyClick(f->window().focusWidget(), Qt::Key_3);
+    }
+    QVERIFY(f->control<QLabel>("DoneLabel")->isVisible());
+    QWidget* focused = f->window().focusWidget();
+    QVERIFY(focused);
+    QVERIFY2(!qobject_cast<QAbstractSpinBox*>(focused), qPrintable(focused->objectName()));
+    QTest::keyClicks(focused, QStringLiteral("3"));
+    QCOMPARE(newPerDay->value(), kept);
+    QCOMPARE(recorded("select count(*) from code_review").toInt(), 2);
 }
 
 NUMEMO_TEST_MAIN(TestCodeReview)

@@ -426,7 +426,7 @@ void TestCodeTableImport::importNeverOverwritesAnotherCopysRewrite()
 void TestCodeTableImport::exportWritesEveryRowAndReplacesTheFile()
 {
     const QString path = writeTextFile("backup.csv", QByteArray(10000, 'x'));
-    QVERIFY(exportCodeTableFile(*m_table, path, {file()}));
+    QVERIFY(exportCodeTableFile(*m_table, path));
     QCOMPARE(contentsOf(path), codeTableCsv(rowsInFile(file())));
     QVERIFY(contentsOf(path).startsWith("\xEF\xBB\xBF数字,记法1,记法2,记法3,记法4,记法5\r\n"));
     QCOMPARE(m_boxes->boxes().size(), 1);
@@ -436,7 +436,7 @@ void TestCodeTableImport::exportWritesEveryRowAndReplacesTheFile()
              QStringList{"backup.csv"});
 
     m_boxes->clear();
-    QVERIFY(!exportCodeTableFile(*m_table, unwritableFolder() + "/backup.csv", {file()}));
+    QVERIFY(!exportCodeTableFile(*m_table, unwritableFolder() + "/backup.csv"));
     QCOMPARE(m_boxes->boxes().size(), 1);
     QVERIFY2(m_boxes->texts().first().contains("无法导出"), qPrintable(m_boxes->texts().first()));
 }
@@ -450,7 +450,7 @@ void TestCodeTableImport::exportedFileImportsBackUnchanged()
     m_table->appendRecord({"07", "\t令旗", "", "  ", "", "末"});
     const QList<QStringList> rows = rowsInFile(file());
     const QString path = m_dir->filePath("backup.csv");
-    QVERIFY(exportCodeTableFile(*m_table, path, {file()}));
+    QVERIFY(exportCodeTableFile(*m_table, path));
 
     PreviewAnswers answers(Answer::Overwrite);
     QVERIFY(!importCodeTableFile(nullptr, *m_table, path));

@@ -32,6 +32,7 @@ private slots:
 
     void buttonBesideHelpShowsThePage();
     void offersTheDisciplinesInOrder();
+    void aNewDisciplineStartsClean();
     void everyControlHasAnAccessibleName();
     void fullAttemptIsScoredMarkedAndRecorded();
     void timeRunningOutEndsEachPhase();
@@ -148,9 +149,10 @@ void TestCompetitionPage::offersTheDisciplinesInOrder()
     auto* groups = pageControl<QComboBox>("GroupSizeBox");
     QCOMPARE(groups->currentText(), QStringLiteral("2"));
     QCOMPARE(groups->count(), 5);
-    // The trainee's own settings count only for the trainee's own discipline.
-    QVERIFY(!pageControl<QWidget>("CustomGroup")->isEnabled());
+    // The trainee's own settings show only for the trainee's own discipline.
+    QVERIFY(!pageControl<QWidget>("CustomGroup")->isVisible());
     disciplines->setCurrentIndex(7);
+    QVERIFY(pageControl<QWidget>("CustomGroup")->isVisible());
     QVERIFY(pageControl<QWidget>("CustomGroup")->isEnabled());
 
     disciplines->setCurrentIndex(5);
@@ -159,6 +161,32 @@ void TestCompetitionPage::offersTheDisciplinesInOrder()
     QCOMPARE(m_page->grid()->shape().rowLength, 30);
     for (QChar digit : m_page->grid()->question())
         QVERIFY(digit == u'0' || digit == u'1');
+    // Its recall takes 0 and 1 alone.
+    m_page->finishMemorising();
+    QTest::keyClicks(m_page->grid(), QStringLiteral("2190"));
+    QCOMPARE(m_page->grid()->answer().left(4), QStringLiteral("10  "));
+    QCOMPARE(m_page->grid()->cursor(), 2);
+}
+
+// The grid and the result of an attempt go with its discipline: the next one starts clean.
+void TestCompetitionPage::aNewDisciplineStartsClean()
+{
+    openPage();
+    chooseCustom(20, 10, 60, 60);
+    m_page->startMemorising();
+    m_page->finishMemorising();
+    m_page->grid()->pasteDigits(m_page->grid()->question());
+    m_page->handIn();
+    QVERIFY(pageControl<QLabel>("NewBestLabel")->isVisible());
+    QVERIFY(pageControl<QLabel>("BestLabel")->text().contains("得分 20"));
+
+    pageControl<QComboBox>("DisciplineBox")->setCurrentIndex(4);
+    QCOMPARE(m_page->phase(), CompetitionPage::Phase::Idle);
+    QCOMPARE(m_page->grid()->mode(), DigitGrid::Mode::Empty);
+    QVERIFY(pageControl<QLabel>("ResultLabel")->text().isEmpty());
+    QVERIFY(!pageControl<QLabel>("NewBestLabel")->isVisible());
+    QCOMPARE(pageControl<QLabel>("BestLabel")->text(), QStringLiteral("个人最好：还没有成绩"));
+    QVERIFY(!pageControl<QWidget>("CustomGroup")->isVisible());
 }
 
 void TestCompetitionPage::everyControlHasAnAccessibleName()

@@ -174,6 +174,10 @@ void TestCompetitionRecords::bestIsTheHighestScoreThenTheFastestPerfectRecall()
     store.addAttempt(attempt("rows", 30, 35, 80, 9000, 7));
     store.addAttempt(attempt("rows", 30, 36, 80, 8000, 8));
     QCOMPARE(store.bestAttempt("rows", settings)->when, kNoon.addSecs(60 * 7));
+    // Blank hand-ins score nothing: no best, as they earn no ★.
+    store.addAttempt(attempt("blank", 0, 0, 80, 9000, 9));
+    store.addAttempt(attempt("blank", 0, 0, 80, 4000, 10));
+    QVERIFY(!store.bestAttempt("blank", settings));
 }
 
 void TestCompetitionRecords::attemptsComeNewestFirstPerDisciplineAndSettings()

@@ -76,34 +76,40 @@ void TestDigitGrid::keysMoveTheHighlight()
 
 void TestDigitGrid::recallKeysEditTheAnswer_data()
 {
-    // Digits as typed; "<" is Backspace, "x" Delete, ">" Right, "L" Left.
+    // Digits as typed; "<" is Backspace, "x" Delete, ">" Right, "L" Left. The recall takes the
+    // digits of its alphabet.
+    QTest::addColumn<QString>("alphabet");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<int>("cursor");
-    QTest::addRow("digits fill cells and move on") << "123"
+    const QString decimal = QStringLiteral("0123456789");
+    QTest::addRow("digits fill cells and move on") << decimal << "123"
                                                    << "123  " << 3;
-    QTest::addRow("Right leaves a cell blank") << "1>3"
+    QTest::addRow("Right leaves a cell blank") << decimal << "1>3"
                                                << "1 3  " << 3;
-    QTest::addRow("Backspace clears the previous cell") << "123<"
+    QTest::addRow("Backspace clears the previous cell") << decimal << "123<"
                                                         << "12   " << 2;
-    QTest::addRow("Backspace at the first cell does nothing") << "<"
+    QTest::addRow("Backspace at the first cell does nothing") << decimal << "<"
                                                               << "     " << 0;
-    QTest::addRow("Delete clears the cell under the cursor") << "123LLx"
+    QTest::addRow("Delete clears the cell under the cursor") << decimal << "123LLx"
                                                              << "1 3  " << 1;
-    QTest::addRow("the last cell keeps the cursor") << "123456"
+    QTest::addRow("the last cell keeps the cursor") << decimal << "123456"
                                                     << "12346" << 4;
-    QTest::addRow("letters are no digits") << "1a2"
+    QTest::addRow("letters are no digits") << decimal << "1a2"
                                            << "12   " << 2;
+    QTest::addRow("binary takes only 0 and 1") << QStringLiteral("01") << "12093"
+                                               << "10   " << 2;
 }
 
 void TestDigitGrid::recallKeysEditTheAnswer()
 {
+    QFETCH(QString, alphabet);
     QFETCH(QString, typed);
     QFETCH(QString, answer);
     QFETCH(int, cursor);
     DigitGrid grid;
     grid.showQuestion(digits(5), 10, 2, 25);
-    grid.startRecall();
+    grid.startRecall(alphabet);
     for (QChar key : typed) {
         if (key == u'<')
             QTest::keyClick(&grid, Qt::Key_Backspace);
@@ -134,6 +140,11 @@ void TestDigitGrid::pasteSkipsWhatIsNoDigit()
     grid.pasteDigits(QString(60, u'9'));
     QCOMPARE(grid.answer().mid(8), QString(37, u'9'));
     QCOMPARE(grid.cursor(), 44);
+    // A binary recall takes only the 0s and 1s of a paste.
+    grid.showQuestion(QStringLiteral("0101"), 10, 2, 25);
+    grid.startRecall(QStringLiteral("01"));
+    grid.pasteDigits(QStringLiteral("1 2 0 9 1"));
+    QCOMPARE(grid.answer(), QStringLiteral("101 "));
 }
 
 void TestDigitGrid::recallStartsEmptyInTheSameShape()

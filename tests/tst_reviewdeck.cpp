@@ -256,11 +256,12 @@ void TestReviewDeck::texts_data()
     QTest::addRow("none due") << nextDueLine(std::nullopt, zone)
                               << QStringLiteral("还没有要复习的卡片。");
     QTest::addRow("statistics")
-        << reviewStatisticsLine(12, 5, {120, 11})
-        << QStringLiteral("编码复习：已学 12 张，今天到期 5 张，近 30 天记忆率 91%（120 次复习）");
+        << reviewStatisticsLine(12, 5, 3, {120, 11})
+        << QStringLiteral(
+               "编码复习：已学 12 张，今日 5 张到期，3 张新卡，近 30 天记忆率 91%（120 次复习）");
     QTest::addRow("statistics, no reviews")
-        << reviewStatisticsLine(0, 20, {})
-        << QStringLiteral("编码复习：已学 0 张，今天到期 20 张，近 30 天没有复习");
+        << reviewStatisticsLine(0, 0, 20, {})
+        << QStringLiteral("编码复习：已学 0 张，今日 0 张到期，20 张新卡，近 30 天没有复习");
     QTest::addRow("following days")
         << followingDaysText(kToday, {3, 0}) << QStringLiteral("12月14日：3 张\n12月15日：0 张");
 }

@@ -7,11 +7,13 @@
 #include "WindowFixture.h"
 #include "app/CompetitionPage.h"
 #include "app/DigitGrid.h"
+#include "common/FileChooser.h"
 #include "store/RecordsStore.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -30,6 +32,8 @@ private slots:
     void trialIsHeardRecalledAndScoredToTheFirstMistake();
     void leavingThePageAbandonsTheTrial();
     void choicesAreRememberedBetweenRuns();
+    void wavIsNeverSavedOverTheProgramsOwnFiles_data();
+    void wavIsNeverSavedOverTheProgramsOwnFiles();
 
 private:
     // The page with 听记数字 chosen: its own size of `digits` at 0.5 s a digit.
@@ -102,6 +106,7 @@ void TestSpokenCompetition::trialIsHeardRecalledAndScoredToTheFirstMistake()
     QVERIFY(m_page->spokenPanel()->isVisible());
     QVERIFY(!pageControl<QPushButton>("StartButton")->isVisible());
     QVERIFY(!pageControl<QWidget>("CustomGroup")->isVisible());
+    QVERIFY(!pageControl<QWidget>("GroupSizeBox")->isVisible());
 
     QTest::mouseClick(pageControl<QPushButton>("start"), Qt::LeftButton);
     QCOMPARE(m_page->phase(), CompetitionPage::Phase::Listening);
@@ -130,7 +135,7 @@ void TestSpokenCompetition::trialIsHeardRecalledAndScoredToTheFirstMistake()
     QCOMPARE(grid->markOf(16), DigitGrid::CellMark::Wrong);
     QCOMPARE(grid->markOf(17), DigitGrid::CellMark::Right);
     const QString result = pageControl<QLabel>("ResultLabel")->text();
-    QVERIFY2(result.startsWith("得分 16　正确 24 / 25 位"), qPrintable(result));
+    QVERIFY2(result.startsWith("得分 16　正确 24 / 25 位　听读用时 "), qPrintable(result));
     QVERIFY2(result.endsWith("第一个错在第 17 位"), qPrintable(result));
     QCOMPARE(recorded("select discipline || ' ' || settings || ' ' || score || ' ' || "
                       "digits_correct from competition_attempt")
@@ -172,6 +177,55 @@ void TestSpokenCompetition::choicesAreRememberedBetweenRuns()
     QCOMPARE(pageControl<QDoubleSpinBox>("pace")->value(), 0.5);
     QCOMPARE(pageControl<QComboBox>("language")->currentText(), QStringLiteral("普通话"));
     QCOMPARE(pageControl<QSpinBox>("recallSeconds")->value(), 80);
+}
+
+void TestSpokenCompetition::wavIsNeverSavedOverTheProgramsOwnFiles_data()
+{
+    QTest::addColumn<QString>("target"); // in the program's folder
+
+    QTest::addRow("the code table") << "num.mdb";
+    QTest::addRow("the records") << "records.db";
+    QTest::addRow("the records' log") << "records.db-wal";
+    QTest::addRow("the records' shared memory") << "records.db-shm";
+    QTest::addRow("the code table's rollback journal") << "num.mdb-journal";
+    QTest::addRow("through ..") << "sub/../records.db";
+#ifndef Q_OS_WIN
+    QTest::addRow("through a link") << "link.wav";
+#endif
+}
+
+// Saving the trial as WAV onto one of the program's files writes nothing: the box says why, and
+// every file in the folder is byte for byte what it was.
+void TestSpokenCompetition::wavIsNeverSavedOverTheProgramsOwnFiles()
+{
+    QFETCH(QString, target);
+    chooseSpoken(10);
+    const QDir folder(f->folder());
+    QVERIFY(folder.mkdir("sub"));
+    QVERIFY(QFile::link(folder.filePath(RecordsStore::fileName()), folder.filePath("link.wav")));
+    const auto contents = [&] {
+        QStringList files;
+        for (const QString& name : folder.entryList(QDir::Files | QDir::NoDotAndDotDot)) {
+            QFile file(folder.filePath(name));
+            file.open(QIODevice::ReadOnly);
+            // SQLite's shared memory changes as the program reads: its size tells a WAV.
+            const QByteArray bytes =
+                name.endsWith("-shm") ? QByteArray::number(file.size()) : file.readAll().toBase64();
+            files.append(name + ":" + QString::fromLatin1(bytes));
+        }
+        return files;
+    };
+    const QStringList before = contents();
+    f->boxes().clear();
+
+    setFileChooserInterceptor([&](const FileRequest&) { return folder.filePath(target); });
+    QTest::mouseClick(pageControl<QPushButton>("saveWav"), Qt::LeftButton);
+    setFileChooserInterceptor({});
+    QCOMPARE(f->boxes().texts().size(), 1);
+    const QString text = f->boxes().texts().first();
+    QVERIFY2(text.contains("程序自己的文件") && text.contains("没有写入"), qPrintable(text));
+    QVERIFY(!pageControl<QLabel>("hint")->text().contains("已保存"));
+    QCOMPARE(contents(), before);
 }
 
 NUMEMO_TEST_MAIN(TestSpokenCompetition)
