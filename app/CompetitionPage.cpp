@@ -480,7 +480,6 @@ void CompetitionPage::ensureSpokenPanel()
         m_spokenProblem = new QLabel(made.problem, this);
         m_spokenProblem->setWordWrap(true);
         m_spokenProblem->setToolTip(made.details);
-        m_spokenProblem->setAccessibleName(tr("听记数字"));
         shown = m_spokenProblem;
     }
     // Spoken numbers take the place of the page of digits until the trial has been heard.

@@ -153,7 +153,6 @@ ImportPreviewDialog::ImportPreviewDialog(const ImportPreview& preview, Reader re
     m_summary->setTextFormat(Qt::PlainText);
     m_summary->setWordWrap(true);
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_summary->setAccessibleName(QStringLiteral("导入概况"));
 
     // Words and reasons share the width; line numbers and codes take what they need.
     m_writes->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -198,7 +197,6 @@ void ImportPreviewDialog::present(const ImportPreview& preview)
 {
     m_preview = preview;
     m_summary->setText(summaryOf(preview, m_encoding->currentData().toString()));
-    m_summary->setAccessibleDescription(m_summary->text());
     fillTable(m_writes, writeRows(preview.plan));
     QList<QStringList> bad;
     for (const BadLine& line : preview.file.badLines)

@@ -1,4 +1,5 @@
 // The code review page in the window, with a clock and a review day of the test's own.
+#include "ScreenReader.h"
 #include "TestMain.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
@@ -42,6 +43,7 @@ private slots:
     void dayChangeWhileThePageIsOpen();
     void settingsAreKept();
     void gradingKeysAfterTheLastCardChangeNoSetting();
+    void screenReaderReadsEveryTextAsShown();
 
 private:
     void enterCodes(const QStringList& codes);
@@ -310,6 +312,28 @@ void TestCodeReview::gradingKeysAfterTheLastCardChangeNoSetting()
     QTest::keyClicks(focused, QStringLiteral("3"));
     QCOMPARE(newPerDay->value(), kept);
     QCOMPARE(recorded("select count(*) from code_review").toInt(), 2);
+}
+
+// Every text the page changes is read out as it stands: the counts, the card, its answer, the
+// next time, the days to come; and the drill page's button with its count.
+void TestCodeReview::screenReaderReadsEveryTextAsShown()
+{
+    const ScreenReaderView empty(&f->window());
+    enterCodes({"12", "3"});
+    QStringList misread = ScreenReaderView::misread(empty, ScreenReaderView(&f->window()));
+    openReview();
+    QList<ScreenReaderView> moments{ScreenReaderView(&f->window())};
+    for (int card = 0; card < 4; ++card) {
+        reveal(2000);
+        moments.append(ScreenReaderView(&f->window()));
+        f->click("GoodButton");
+        moments.append(ScreenReaderView(&f->window()));
+    }
+    QVERIFY(f->control<QLabel>("DoneLabel")->isVisible());
+    for (int moment = 1; moment < moments.size(); ++moment)
+        misread += ScreenReaderView::misread(moments.at(moment - 1), moments.at(moment));
+    misread.removeDuplicates();
+    QVERIFY2(misread.isEmpty(), qPrintable(misread.join('\n')));
 }
 
 NUMEMO_TEST_MAIN(TestCodeReview)

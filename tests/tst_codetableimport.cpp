@@ -13,6 +13,7 @@
 #include "store/StoreError.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -307,7 +308,9 @@ void TestCodeTableImport::previewShowsWhatWouldChange()
         if (qobject_cast<QPushButton*>(control) || qobject_cast<QTableWidget*>(control) ||
             qobject_cast<QComboBox*>(control) ||
             (qobject_cast<QLabel*>(control) && !qobject_cast<QLabel*>(control)->buddy()))
-            QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
+            QVERIFY2(
+                !QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty(),
+                control->metaObject()->className());
     }
 
     // With nothing new the buttons that would write nothing are not offered.

@@ -1,6 +1,7 @@
 // The competition page in the window: whole attempts driven with a clock the test moves, by
 // keyboard as a user works it, and the records they leave.
 
+#include "ScreenReader.h"
 #include "TestMain.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
@@ -173,14 +174,20 @@ void TestCompetitionPage::aNewDisciplineStartsClean()
 {
     openPage();
     chooseCustom(20, 10, 60, 60);
+    const ScreenReaderView idle(m_page);
     m_page->startMemorising();
     m_page->finishMemorising();
     m_page->grid()->pasteDigits(m_page->grid()->question());
     m_page->handIn();
     QVERIFY(pageControl<QLabel>("NewBestLabel")->isVisible());
     QVERIFY(pageControl<QLabel>("BestLabel")->text().contains("得分 20"));
+    const ScreenReaderView scored(m_page);
 
     pageControl<QComboBox>("DisciplineBox")->setCurrentIndex(4);
+    // Every text that changed on the way is read out as it stands.
+    const QStringList misread = ScreenReaderView::misread(idle, scored) +
+                                ScreenReaderView::misread(scored, ScreenReaderView(m_page));
+    QVERIFY2(misread.isEmpty(), qPrintable(misread.join('\n')));
     QCOMPARE(m_page->phase(), CompetitionPage::Phase::Idle);
     QCOMPARE(m_page->grid()->mode(), DigitGrid::Mode::Empty);
     QVERIFY(pageControl<QLabel>("ResultLabel")->text().isEmpty());

@@ -1,4 +1,5 @@
 #include "PulseServer.h"
+#include "ScreenReader.h"
 #include "TestMain.h"
 
 #include "app/SpokenNumbersPanel.h"
@@ -79,7 +80,7 @@ void SpokenNumbersPanelTest::cleanup()
 void SpokenNumbersPanelTest::everyControlHasAnAccessibleName()
 {
     const QStringList expected = {"题量", "位数",        "语速",     "语言", "回忆秒数",
-                                  "开始", "保存为 WAV…", "开始回忆", "停止", "已读位数"};
+                                  "开始", "保存为 WAV…", "开始回忆", "停止"};
     QStringList named;
     for (QWidget* widget : m_panel->findChildren<QWidget*>()) {
         if (qobject_cast<QLabel*>(widget) && !widget->accessibleName().isEmpty())
@@ -210,8 +211,11 @@ void SpokenNumbersPanelTest::withoutSoundTheTrialIsSavedAndRecalled()
     QSignalSpy heard(m_panel.get(), &SpokenNumbersPanel::trialHeard);
     child<QComboBox>("trialSize")->setCurrentIndex(4);
     child<QSpinBox>("digits")->setValue(12);
+    const ScreenReaderView beforeStart(m_panel.get());
     QTest::mouseClick(child<QPushButton>("start"), Qt::LeftButton);
     QVERIFY(!m_panel->isListening());
+    // The lines that change are read out as they stand.
+    QStringList misread = ScreenReaderView::misread(beforeStart, ScreenReaderView(m_panel.get()));
     QLabel* problem = child<QLabel>("soundProblem");
     QVERIFY(problem->isVisible());
     QVERIFY(!problem->text().contains('\n'));
@@ -230,6 +234,8 @@ void SpokenNumbersPanelTest::withoutSoundTheTrialIsSavedAndRecalled()
     QVERIFY(asked.suggested.endsWith("听记数字-12位.wav"));
     QVERIFY(QFile::exists(path));
     QVERIFY(child<QLabel>("hint")->text().startsWith("已保存到"));
+    misread += ScreenReaderView::misread(beforeStart, ScreenReaderView(m_panel.get()));
+    QVERIFY2(misread.isEmpty(), qPrintable(misread.join('\n')));
     QVERIFY(child<QPushButton>("recallSaved")->isEnabled());
     QTest::mouseClick(child<QPushButton>("recallSaved"), Qt::LeftButton);
     QCOMPARE(heard.count(), 1);

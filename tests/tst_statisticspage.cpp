@@ -1,3 +1,4 @@
+#include "ScreenReader.h"
 #include "TestMain.h"
 #include "TestSupport.h"
 #include "app/CodeTimingModel.h"
@@ -616,6 +617,13 @@ void TestStatisticsPage::emptyRecordsSayHowToGetSome()
     QCOMPARE(cellText("0", Qt::AccessibleTextRole), QStringLiteral("0 未练过"));
     QCOMPARE(control<QTableView>("RunTable")->model()->rowCount(), 0);
     QVERIFY(!QFileInfo::exists(m_store->filePath()));
+
+    // With records come other texts, each read out as it stands.
+    const ScreenReaderView empty(m_page.get());
+    addRuns(3);
+    m_page->refresh();
+    const QStringList misread = ScreenReaderView::misread(empty, ScreenReaderView(m_page.get()));
+    QVERIFY2(misread.isEmpty(), qPrintable(misread.join('\n')));
 }
 
 // A line of one point draws nothing: the point is marked.

@@ -248,6 +248,7 @@ PAGE_MARKERS = {
     "chain": "记忆法生成",
     "statistics": "清除记录",
     "competition": "开始记忆",
+    "review": "查看答案",
 }
 TOOLBAR = {"entry": "录入", "drill": "元素记忆", "training": "开始训练", "chain": "帮助提示",
            "statistics": "统计"}

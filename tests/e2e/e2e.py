@@ -325,6 +325,21 @@ class Scenario:
         program.show_page("drill")
         expect(not empty_table_hint_showing(program), "the empty table's hint after the entries")
 
+        step("   a screen reader reads the review's button with its count, and its card as shown")
+        drill = program.page("drill")
+        review = wait_until("the review button reads with its count", lambda: next(
+            (node for node in walk(drill) if role(node) == pyatspi.ROLE_PUSH_BUTTON
+             and re.fullmatch(r"编码复习（\d+）", node.name)), None),
+            seen=lambda: [n.name for n in walk(drill) if role(n) == pyatspi.ROLE_PUSH_BUTTON])
+        press(review)
+        page = program.page("review")
+        shown_labels = lambda: [n.name for n in walk(page)
+                                if role(n) == pyatspi.ROLE_LABEL and is_showing(n)]
+        wait_until("the review page reads its counts and its card as shown", lambda: any(
+            re.fullmatch(r"今日复习：\d+ 张到期，\d+ 张新卡", name) for name in shown_labels())
+            and "看数字" in shown_labels(), seen=shown_labels)
+        program.show_page("drill")
+
         step("5. quit")
         self.close(program)
 
