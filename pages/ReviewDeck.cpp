@@ -1,5 +1,7 @@
 #include "pages/ReviewDeck.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 void ReviewDeck::setCodes(const QList<ReviewCode>& codes)
@@ -57,12 +59,15 @@ ReviewDeck::Counts ReviewDeck::counts(qint64 today) const
     return counts;
 }
 
-std::optional<ReviewDeck::Card> ReviewDeck::next(qint64 today) const
+template <typename Offered>
+std::optional<ReviewDeck::Card> ReviewDeck::nextAmong(qint64 today, Offered offered) const
 {
     const Card* longestDue = nullptr;
     qint64 longestDueDay = 0;
     const Card* firstNew = nullptr;
     for (const Card& card : m_cards) {
+        if (!offered(card))
+            continue;
         const ReviewCardState* state = stateOf(card);
         if (!state) {
             if (!firstNew)
@@ -77,6 +82,25 @@ std::optional<ReviewDeck::Card> ReviewDeck::next(qint64 today) const
     if (firstNew && introducedOn(today) < m_settings.newPerDay)
         return *firstNew;
     return std::nullopt;
+}
+
+std::optional<ReviewDeck::Card> ReviewDeck::next(qint64 today) const
+{
+    // The codes reviewed today, each way.
+    QSet<QString> reviewedToday[2];
+    for (const Card& card : m_cards) {
+        const ReviewCardState* state = stateOf(card);
+        if (state && state->lastDay == today)
+            reviewedToday[static_cast<int>(card.direction)].insert(card.code.code);
+    }
+    const auto siblingReviewed = [&reviewedToday](const Card& card) {
+        const int otherWay = card.direction == ReviewDirection::ShowCode ? 1 : 0;
+        return reviewedToday[otherWay].contains(card.code.code);
+    };
+    if (const std::optional<Card> card =
+            nextAmong(today, [&](const Card& card) { return !siblingReviewed(card); }))
+        return card;
+    return nextAmong(today, [](const Card&) { return true; });
 }
 
 CodeReview ReviewDeck::grade(const Card& card, Grade grade, qint64 answerMs, const QDateTime& when,

@@ -38,7 +38,9 @@ public:
     // Present cards reviewed at least once.
     int learned() const;
     Counts counts(qint64 today) const;
-    // The card to review next on `today`: the longest due first, then new cards in order.
+    // The card to review next on `today`: the longest due first, then new cards in order. A card
+    // whose sibling (the same code the other way) was reviewed today comes after every other: its
+    // answer has just been on show.
     std::optional<Card> next(qint64 today) const;
     // Schedules the card's review and keeps its new state; the review is for the records.
     CodeReview grade(const Card& card, Grade grade, qint64 answerMs, const QDateTime& when,
@@ -50,6 +52,8 @@ public:
 
 private:
     const ReviewCardState* stateOf(const Card& card) const;
+    // The next card on `today` among those `offered` allows.
+    template <typename Offered> std::optional<Card> nextAmong(qint64 today, Offered offered) const;
     int introducedOn(qint64 day) const;
 
     QList<Card> m_cards;

@@ -115,7 +115,8 @@ void TestCodeReview::newCardsComeInCodeOrderBothWays()
     enterCodes({"12", "3"});
     openReview();
     QCOMPARE(text("TodayLabel"), QStringLiteral("今日复习：0 张到期，4 张新卡"));
-    const QStringList expected{"看数字 3 词3 图3", "看记法 词3 3", "看数字 12 词12 图12",
+    // A card's sibling waits while others are left.
+    const QStringList expected{"看数字 3 词3 图3", "看数字 12 词12 图12", "看记法 词3 3",
                                "看记法 词12 12"};
     for (const QString& card : expected) {
         const QString prompt = text("PromptLabel");
@@ -130,7 +131,7 @@ void TestCodeReview::newCardsComeInCodeOrderBothWays()
     QCOMPARE(recorded("select group_concat(code || ':' || direction || ':' || word) from"
                       " (select * from code_review order by id)")
                  .toString(),
-             QStringLiteral("3:0:,3:1:词3,12:0:,12:1:词12"));
+             QStringLiteral("3:0:,12:0:,3:1:词3,12:1:词12"));
     // The answer times are kept as the drills keep their reveals.
     QCOMPARE(recorded("select count(*) from code_reveal where ms = 3000").toInt(), 2);
     QCOMPARE(recorded("select count(*) from word_reveal where ms = 3000").toInt(), 2);

@@ -88,21 +88,28 @@ void TestReviewDeck::cardsFromTheCodeTable()
 
 void TestReviewDeck::newCardsInCodeOrderUpToTheDailyLimit_data()
 {
+    // A card's sibling, the same code the other way, waits while other cards are left: its answer
+    // has just been on show.
+    QTest::addColumn<QStringList>("codes");
     QTest::addColumn<int>("limit");
     QTest::addColumn<QStringList>("shown");
-    QTest::addRow("none") << 0 << QStringList();
-    QTest::addRow("three") << 3 << QStringList{"1 看数字", "1 看记法", "9 看数字"};
+    const QStringList three{"1", "9", "00"};
+    QTest::addRow("none") << three << 0 << QStringList();
+    QTest::addRow("three") << three << 3 << QStringList{"1 看数字", "9 看数字", "00 看数字"};
     QTest::addRow("more than there are")
-        << 110
-        << QStringList{"1 看数字", "1 看记法", "9 看数字", "9 看记法", "00 看数字", "00 看记法"};
+        << three << 110
+        << QStringList{"1 看数字", "9 看数字", "00 看数字", "1 看记法", "9 看记法", "00 看记法"};
+    QTest::addRow("one code: its sibling next, nothing else being left")
+        << QStringList{"7"} << 110 << QStringList{"7 看数字", "7 看记法"};
 }
 
 void TestReviewDeck::newCardsInCodeOrderUpToTheDailyLimit()
 {
+    QFETCH(QStringList, codes);
     QFETCH(int, limit);
     QFETCH(QStringList, shown);
     ReviewDeck deck;
-    deck.setCodes(codes({"1", "9", "00"}));
+    deck.setCodes(::codes(codes));
     deck.setSettings({limit, 0.9});
     QCOMPARE(deck.counts(kToday).fresh, shown.size());
     QStringList seen;
