@@ -49,6 +49,9 @@ void TForm_main::showReviewCount()
 {
     if (!m_drillPage)
         return;
+    // Without the cards' states read there is no count to give.
     m_drillPage->ReviewButton->setText(
-        QStringLiteral("编码复习（%1）").arg(m_reviewSession->counts().total()));
+        m_reviewSession->loaded()
+            ? QStringLiteral("编码复习（%1）").arg(m_reviewSession->counts().total())
+            : QStringLiteral("编码复习"));
 }

@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QTimer>
 
 namespace {
 constexpr Grade kGrades[] = {Grade::Again, Grade::Hard, Grade::Good, Grade::Easy};
@@ -33,7 +32,6 @@ CodeReviewPage::CodeReviewPage(ReviewSession& session, RecordsStore& store, QWid
     , m_session(session)
     , m_store(store)
     , m_form(std::make_unique<Ui::CodeReviewPage>())
-    , m_dayTimer(new QTimer(this))
 {
     m_form->setupUi(this);
     // The page holds the focus when no card is on show.
@@ -44,6 +42,7 @@ CodeReviewPage::CodeReviewPage(ReviewSession& session, RecordsStore& store, QWid
     for (QLabel* label : findChildren<QLabel*>())
         label->setFixedSize(label->size());
     connect(m_form->RevealButton, &QPushButton::clicked, this, &CodeReviewPage::revealAnswer);
+    connect(m_form->ReviewAheadButton, &QPushButton::clicked, this, &CodeReviewPage::reviewAhead);
     for (Grade grade : kGrades) {
         QPushButton* button = gradeButton(grade);
         connect(button, &QPushButton::clicked, this, [this, grade] { gradeCard(grade); });
@@ -54,8 +53,7 @@ CodeReviewPage::CodeReviewPage(ReviewSession& session, RecordsStore& store, QWid
     connect(m_form->RetentionBox, &QDoubleSpinBox::valueChanged, this,
             &CodeReviewPage::settingsEdited);
     connect(&m_session, &ReviewSession::countsChanged, this, &CodeReviewPage::showCounts);
-    m_dayTimer->setInterval(kDayCheckMs);
-    connect(m_dayTimer, &QTimer::timeout, this, &CodeReviewPage::checkDay);
+    connect(&m_session, &ReviewSession::dayChanged, this, &CodeReviewPage::checkDay);
 }
 
 CodeReviewPage::~CodeReviewPage() = default;
@@ -86,7 +84,17 @@ void CodeReviewPage::start()
     }
     m_form->NextTimeLabel->clear();
     m_day = m_session.today();
+    tellIfClockWentBack();
     showNextCard();
+}
+
+// Once a run of the program: the cards' days are the computer's to set.
+void CodeReviewPage::tellIfClockWentBack()
+{
+    if (m_toldClockWentBack || !m_session.loaded() || !m_session.clockWentBack())
+        return;
+    m_toldClockWentBack = true;
+    m_form->NextTimeLabel->setText(clockWentBackLine());
 }
 
 void CodeReviewPage::checkDay()
@@ -95,6 +103,7 @@ void CodeReviewPage::checkDay()
     if (today == m_day)
         return;
     m_day = today;
+    tellIfClockWentBack();
     // A card on show stays until it is graded; the day's end may have cards again.
     if (m_session.current())
         showCounts();
@@ -104,7 +113,9 @@ void CodeReviewPage::checkDay()
 
 void CodeReviewPage::showNextCard()
 {
-    if (m_session.showNext())
+    if (!m_session.loaded())
+        showNothing();
+    else if (m_session.showNext())
         showCard();
     else
         showDayDone();
@@ -113,6 +124,14 @@ void CodeReviewPage::showNextCard()
 
 void CodeReviewPage::showCounts()
 {
+    // Settings edited before they were read would overwrite the stored ones unseen.
+    m_form->NewPerDayBox->setEnabled(m_session.loaded());
+    m_form->RetentionBox->setEnabled(m_session.loaded());
+    if (!m_session.loaded()) {
+        m_form->TodayLabel->clear();
+        m_form->StatusLabel->setText(m_session.loadFailure());
+        return;
+    }
     const ReviewDeck::Counts counts = m_session.counts();
     m_form->TodayLabel->setText(todayLine(counts.due, counts.fresh));
     m_form->StatusLabel->setText(m_store.problem());
@@ -126,7 +145,9 @@ void CodeReviewPage::showCard()
                                         : QStringLiteral("看记法"));
     m_form->PromptLabel->setText(promptOf(card.code, card.direction));
     m_form->AnswerLabel->clear();
-    setShown({m_form->DoneLabel, m_form->NextDueLabel, m_form->FollowingDaysLabel}, false);
+    setShown({m_form->DoneLabel, m_form->NextDueLabel, m_form->FollowingDaysLabel,
+              m_form->ReviewAheadButton},
+             false);
     setShown(
         {m_form->DirectionLabel, m_form->PromptLabel, m_form->AnswerLabel, m_form->RevealButton},
         true);
@@ -137,22 +158,29 @@ void CodeReviewPage::showCard()
     m_form->RevealButton->setFocus();
 }
 
-void CodeReviewPage::showDayDone()
+// Neither a card nor the day's end. The focus goes to the page itself, where a grading key
+// changes nothing, rather than on to a setting that the key would rewrite.
+void CodeReviewPage::showNothing()
 {
-    // The focus leaves the hidden card for the page itself, where a grading key changes nothing,
-    // rather than passing on to a setting that the key would rewrite.
     setFocus(Qt::OtherFocusReason);
-    setShown(
-        {m_form->DirectionLabel, m_form->PromptLabel, m_form->AnswerLabel, m_form->RevealButton},
-        false);
+    setShown({m_form->DirectionLabel, m_form->PromptLabel, m_form->AnswerLabel,
+              m_form->RevealButton, m_form->DoneLabel, m_form->NextDueLabel,
+              m_form->FollowingDaysLabel, m_form->ReviewAheadButton},
+             false);
     for (Grade grade : kGrades)
         gradeButton(grade)->hide();
+}
+
+void CodeReviewPage::showDayDone()
+{
+    showNothing();
     const qint64 today = m_session.today();
     m_form->NextDueLabel->setText(
         nextDueLine(m_session.deck().nextDueDay(today), m_session.timeZone()));
     m_form->FollowingDaysLabel->setText(
         followingDaysText(today, m_session.deck().dueOnFollowingDays(today, kFollowingDays)));
     setShown({m_form->DoneLabel, m_form->NextDueLabel, m_form->FollowingDaysLabel}, true);
+    m_form->ReviewAheadButton->setVisible(m_session.canReviewAhead());
 }
 
 void CodeReviewPage::revealAnswer()
@@ -177,9 +205,17 @@ void CodeReviewPage::gradeCard(Grade grade)
 {
     if (!m_session.revealed())
         return;
-    const std::optional<CodeReview> review = m_session.grade(grade);
-    if (review)
-        m_form->NextTimeLabel->setText(nextTimeLine(review->intervalDays));
+    const ReviewSession::Graded graded = m_session.grade(grade);
+    if (graded.review)
+        m_form->NextTimeLabel->setText(nextTimeLine(graded.review->intervalDays));
+    else if (graded.gradedElsewhere)
+        m_form->NextTimeLabel->setText(gradedElsewhereLine());
+    showNextCard();
+}
+
+void CodeReviewPage::reviewAhead()
+{
+    m_session.reviewAhead();
     showNextCard();
 }
 
@@ -212,16 +248,4 @@ bool CodeReviewPage::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void CodeReviewPage::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    m_dayTimer->start();
-}
-
-void CodeReviewPage::hideEvent(QHideEvent* event)
-{
-    m_dayTimer->stop();
-    QWidget::hideEvent(event);
 }

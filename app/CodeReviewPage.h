@@ -1,13 +1,13 @@
 #pragma once
 
 #include "pages/FsrsScheduler.h"
+#include "pages/ReviewDeck.h"
 
 #include <QWidget>
 
 #include <memory>
 
 class QPushButton;
-class QTimer;
 class RecordsStore;
 class ReviewSession;
 
@@ -17,7 +17,8 @@ class CodeReviewPage;
 
 // The code review page: the cards due today one after another, each recalled, revealed with
 // "查看答案" (Space) and graded 忘了/模糊/记得/秒答 (keys 1–4, Enter for the suggested grade);
-// when none is left, when the next one is due. Its two settings are kept in the records.
+// when none is left, when the next one is due, and "提前复习" for the cards of the days ahead.
+// Its two settings are kept in the records.
 class CodeReviewPage : public QWidget {
     Q_OBJECT
 
@@ -29,31 +30,31 @@ public:
 
     // Shows the next card due, or the day's end; for each showing of the page.
     void start();
-    // A new review day may bring cards due; the page looks every minute while it is shown.
+    // A new review day may bring cards due; the session says when one begins.
     void checkDay();
 
-    static constexpr int kDayCheckMs = 60 * 1000;
-    static constexpr int kFollowingDays = 7;
+    static constexpr int kFollowingDays = ReviewDeck::kAheadDays;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void showNextCard();
     void showCard();
     void showDayDone();
+    void showNothing();
     void showCounts();
+    void tellIfClockWentBack();
     void revealAnswer();
     void gradeCard(Grade grade);
+    void reviewAhead();
     void settingsEdited();
     QPushButton* gradeButton(Grade grade) const;
 
     ReviewSession& m_session;
     RecordsStore& m_store;
     std::unique_ptr<Ui::CodeReviewPage> m_form;
-    QTimer* m_dayTimer;
     qint64 m_day = 0;
+    bool m_toldClockWentBack = false;
 };

@@ -276,6 +276,11 @@ void StatisticsPage::showReview()
     m_review->setVisible(m_reviewSession != nullptr);
     if (!m_reviewSession)
         return;
+    // Counts of states not read would be counts of new cards alone.
+    if (!m_reviewSession->loaded()) {
+        m_review->setText(m_reviewSession->loadFailure());
+        return;
+    }
     const ReviewTally lastDays =
         m_store.reviewTally(m_reviewSession->now().addDays(-kRetentionDays));
     const ReviewDeck::Counts today = m_reviewSession->counts();

@@ -34,6 +34,33 @@ int ReviewDeck::learned() const
                                           [this](const Card& card) { return stateOf(card); }));
 }
 
+// A card last reviewed on a day after today, when the computer's date went back, counts as
+// reviewed on the day that was found, or today: it keeps its interval from then, rather than
+// waiting for a day that may be years away.
+qint64 ReviewDeck::lastReviewDayOf(const ReviewCardState& state, qint64 today) const
+{
+    if (state.lastDay <= today)
+        return state.lastDay;
+    return std::min(m_clockBackDay.value_or(today), today);
+}
+
+qint64 ReviewDeck::dueDayOf(const ReviewCardState& state, qint64 today) const
+{
+    return lastReviewDayOf(state, today) + (state.dueDay - state.lastDay);
+}
+
+int ReviewDeck::reviewsOf(const Card& card) const
+{
+    const ReviewCardState* state = stateOf(card);
+    return state ? state->reviews : 0;
+}
+
+bool ReviewDeck::reviewedAfter(qint64 today) const
+{
+    return std::any_of(m_states.cbegin(), m_states.cend(),
+                       [today](const ReviewCardState& state) { return state.lastDay > today; });
+}
+
 // Counted over all cards with a history, so that a card whose code lost its words still took
 // one of the day's new places.
 int ReviewDeck::introducedOn(qint64 day) const
@@ -51,7 +78,7 @@ ReviewDeck::Counts ReviewDeck::counts(qint64 today) const
         const ReviewCardState* state = stateOf(card);
         if (!state)
             ++unseen;
-        else if (state->dueDay <= today)
+        else if (dueDayOf(*state, today) <= today)
             ++counts.due;
     }
     const int places = std::max(0, m_settings.newPerDay - introducedOn(today));
@@ -72,9 +99,10 @@ std::optional<ReviewDeck::Card> ReviewDeck::nextAmong(qint64 today, Offered offe
         if (!state) {
             if (!firstNew)
                 firstNew = &card;
-        } else if (state->dueDay <= today && (!longestDue || state->dueDay < longestDueDay)) {
+        } else if (const qint64 due = dueDayOf(*state, today);
+                   due <= today && (!longestDue || due < longestDueDay)) {
             longestDue = &card;
-            longestDueDay = state->dueDay;
+            longestDueDay = due;
         }
     }
     if (longestDue)
@@ -90,7 +118,7 @@ std::optional<ReviewDeck::Card> ReviewDeck::next(qint64 today) const
     QSet<QString> reviewedToday[2];
     for (const Card& card : m_cards) {
         const ReviewCardState* state = stateOf(card);
-        if (state && state->lastDay == today)
+        if (state && lastReviewDayOf(*state, today) == today)
             reviewedToday[static_cast<int>(card.direction)].insert(card.code.code);
     }
     const auto siblingReviewed = [&reviewedToday](const Card& card) {
@@ -101,6 +129,25 @@ std::optional<ReviewDeck::Card> ReviewDeck::next(qint64 today) const
             nextAmong(today, [&](const Card& card) { return !siblingReviewed(card); }))
         return card;
     return nextAmong(today, [](const Card&) { return true; });
+}
+
+std::optional<ReviewDeck::Card> ReviewDeck::nextAhead(qint64 today) const
+{
+    const Card* soonest = nullptr;
+    qint64 soonestDay = 0;
+    for (const Card& card : m_cards) {
+        const ReviewCardState* state = stateOf(card);
+        if (!state || lastReviewDayOf(*state, today) >= today)
+            continue;
+        const qint64 due = dueDayOf(*state, today);
+        if (due > today && due <= today + kAheadDays && (!soonest || due < soonestDay)) {
+            soonest = &card;
+            soonestDay = due;
+        }
+    }
+    if (soonest)
+        return *soonest;
+    return std::nullopt;
 }
 
 CodeReview ReviewDeck::grade(const Card& card, Grade grade, qint64 answerMs, const QDateTime& when,
@@ -151,7 +198,7 @@ std::optional<qint64> ReviewDeck::nextDueDay(qint64 today) const
             unseen = true;
             continue;
         }
-        const qint64 due = std::max(state->dueDay, today + 1);
+        const qint64 due = std::max(dueDayOf(*state, today), today + 1);
         if (!first || due < *first)
             first = due;
     }
@@ -165,8 +212,11 @@ QList<int> ReviewDeck::dueOnFollowingDays(qint64 today, int days) const
     QList<int> counts(days, 0);
     for (const Card& card : m_cards) {
         const ReviewCardState* state = stateOf(card);
-        if (state && state->dueDay > today && state->dueDay <= today + days)
-            ++counts[state->dueDay - today - 1];
+        if (!state)
+            continue;
+        const qint64 due = dueDayOf(*state, today);
+        if (due > today && due <= today + days)
+            ++counts[due - today - 1];
     }
     return counts;
 }

@@ -45,6 +45,22 @@ QString followingDaysText(qint64 today, const QList<int>& counts)
     return lines.join(QLatin1Char('\n'));
 }
 
+QString unreadRecordsLine(const QString& reason)
+{
+    return QStringLiteral("复习记录暂时读不到：%1").arg(reason);
+}
+
+QString gradedElsewhereLine()
+{
+    return QStringLiteral("另一个程序刚复习过这张卡，这次的评分没有记下。");
+}
+
+QString clockWentBackLine()
+{
+    return QStringLiteral(
+        "电脑的日期比上次复习的日子早：那以后复习过的卡片按发现这件事的那天复习过安排。");
+}
+
 QString reviewStatisticsLine(int learned, int due, int fresh, const ReviewTally& lastDays)
 {
     const QString counts = QStringLiteral("编码复习：已学 %1 张，今日 %2 张到期，%3 张新卡，")

@@ -23,6 +23,12 @@ QString nextTimeLine(int intervalDays);
 QString nextDueLine(std::optional<qint64> day, const QTimeZone& zone = QTimeZone::systemTimeZone());
 // One line per day after `today`: "12月14日：3 张".
 QString followingDaysText(qint64 today, const QList<int>& counts);
+// "复习记录暂时读不到：" and why.
+QString unreadRecordsLine(const QString& reason);
+// Another copy of the program graded the card first, so this grade was not kept.
+QString gradedElsewhereLine();
+// The computer's date is before the day of a card's last review.
+QString clockWentBackLine();
 
 // The statistics page's line on the review: "编码复习：已学 12 张，今日 5 张到期，3 张新卡，近 30
 // 天记忆率 91%（120 次复习）", today's cards counted as the review page counts them; the retention

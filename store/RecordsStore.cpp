@@ -117,23 +117,31 @@ bool RecordsStore::isOpen() const
     return m_file && m_file->database().isOpen();
 }
 
-bool RecordsStore::openForReading()
+// Opens the file for reading unless it is open. Returns why it cannot be read, in one line, or
+// an empty text: it is open, or there is no file to read.
+QString RecordsStore::openForReading()
 {
-    if (isOpen())
-        return true;
+    if (isOpen() || !QFileInfo::exists(m_path))
+        return {};
     // A damaged file that could not be opened again for reading stays unread.
-    if (m_state == State::Damaged || !QFileInfo::exists(m_path))
-        return false;
+    if (m_state == State::Damaged)
+        return m_problem;
     QSqlError error = open(SqliteConnection::Access::ReadWrite);
     // A WAL file on a read-only or full disk cannot have its shared-memory index made, and is
     // read as it is; a write still tries the usual way.
     if (error.isValid() && !meansBusy(error))
         error = open(SqliteConnection::Access::Snapshot);
-    if (error.isValid() && !meansBusy(error)) {
+    if (isOpen())
+        return {};
+    if (!error.isValid())
+        return m_problem;
+    const QString failure = describeFailure(text("记录文件无法读取"), error);
+    // Another program holding the file keeps it from being read for now only.
+    if (!meansBusy(error)) {
         m_state = State::Unreadable;
-        m_problem = describeFailure(text("记录文件无法读取"), error);
+        m_problem = failure;
     }
-    return isOpen();
+    return failure;
 }
 
 // Opens the file and finds out whose it is. Returns the failure to open or read it, or no
@@ -435,11 +443,13 @@ bool RecordsStore::addRun(const TrainingRun& run)
 }
 
 // Reads through a query on the file, unless it cannot be opened for reading, and then reports
-// what the query met. Damage closes the connection, so the query goes before the report.
-template <typename Read> void RecordsStore::readWith(Read&& read)
+// what the query met. Damage closes the connection, so the query goes before the report. Returns
+// why the read failed in one line, or an empty text when it read what the file holds.
+template <typename Read> QString RecordsStore::readWith(Read&& read)
 {
-    if (!openForReading())
-        return;
+    const QString unopened = openForReading();
+    if (!isOpen())
+        return unopened;
     QSqlError error;
     {
         QSqlQuery query(m_file->database());
@@ -447,6 +457,7 @@ template <typename Read> void RecordsStore::readWith(Read&& read)
         error = query.lastError();
     }
     readFailed(error);
+    return error.isValid() ? describeFailure(text("记录文件无法读取"), error) : QString();
 }
 
 bool RecordsStore::weightedDraw()
@@ -454,7 +465,8 @@ bool RecordsStore::weightedDraw()
     if (m_weightedDraw)
         return *m_weightedDraw;
     bool on = false;
-    if (openForReading()) {
+    openForReading();
+    if (isOpen()) {
         QSqlQuery query(m_file->database());
         query.prepare(QStringLiteral("select value from setting where name = ?"));
         query.addBindValue(QLatin1String(kWeightedDrawSetting));
@@ -739,29 +751,80 @@ bool RecordsStore::startNew()
     return true;
 }
 
-bool RecordsStore::addCodeReview(const CodeReview& review)
+RecordsStore::ReviewWrite RecordsStore::addCodeReview(const CodeReview& review, int reviewsBefore)
 {
-    return record([&] {
-        if (!m_insertCodeReview) {
-            m_insertCodeReview = std::make_unique<QSqlQuery>(m_file->database());
-            m_insertCodeReview->prepare(CodeReviews::insertStatement());
-        }
-        CodeReviews::bindReview(*m_insertCodeReview, review);
-        return execPrepared(*m_insertCodeReview);
-    });
+    bool gradedMeanwhile = false;
+    const bool written =
+        record([&] { return insertCodeReview(review, reviewsBefore, gradedMeanwhile); });
+    if (gradedMeanwhile)
+        return ReviewWrite::GradedMeanwhile;
+    return written ? ReviewWrite::Written : ReviewWrite::Dropped;
 }
 
-QList<ReviewCardState> RecordsStore::reviewCards()
+// The query is gone before a failure may close the connection it ran on.
+QString RecordsStore::insertCodeReview(const CodeReview& review, int reviewsBefore,
+                                       bool& gradedMeanwhile)
+{
+    QSqlError error;
+    {
+        QSqlQuery query(m_file->database());
+        error = insertUnlessGradedMeanwhile(query, review, reviewsBefore, gradedMeanwhile);
+    }
+    return error.isValid() ? writeFailed(error) : QString();
+}
+
+// The count is checked and the review inserted under one write lock, so that no other copy's
+// review comes between them. A card graded meanwhile is no failure: nothing is written.
+QSqlError RecordsStore::insertUnlessGradedMeanwhile(QSqlQuery& query, const CodeReview& review,
+                                                    int reviewsBefore, bool& gradedMeanwhile)
+{
+    const auto undone = [&query](const QSqlError& error) {
+        query.exec(QStringLiteral("rollback"));
+        return error;
+    };
+    if (!query.exec(QStringLiteral("begin immediate")))
+        return query.lastError();
+    query.prepare(QStringLiteral(
+        "select reviews from review_card where code = ? and direction = ? and word = ?"));
+    query.addBindValue(textValue(review.key.code));
+    query.addBindValue(static_cast<int>(review.key.direction));
+    query.addBindValue(textValue(review.key.word));
+    if (!query.exec())
+        return undone(query.lastError());
+    const int reviewsInFile = query.next() ? query.value(0).toInt() : 0;
+    query.finish();
+    gradedMeanwhile = reviewsInFile != reviewsBefore;
+    if (gradedMeanwhile)
+        return undone({});
+    if (!m_insertCodeReview) {
+        m_insertCodeReview = std::make_unique<QSqlQuery>(m_file->database());
+        m_insertCodeReview->prepare(CodeReviews::insertStatement());
+    }
+    CodeReviews::bindReview(*m_insertCodeReview, review);
+    if (!m_insertCodeReview->exec())
+        return undone(m_insertCodeReview->lastError());
+    if (!query.exec(QStringLiteral("commit")))
+        return undone(query.lastError());
+    return {};
+}
+
+QList<ReviewCardState> RecordsStore::reviewCards(QString* failure)
 {
     QList<ReviewCardState> cards;
-    readWith([&](QSqlQuery& query) {
+    const QString unread = readWith([&](QSqlQuery& query) {
         query.setForwardOnly(true);
+        // A file of a layout before the code review holds no states yet.
+        if (!query.exec(QStringLiteral("select 1 from sqlite_schema where name = 'review_card'")) ||
+            !query.next())
+            return;
         if (query.exec(QStringLiteral("select ") + CodeReviews::cardColumns() +
                        QStringLiteral(" from review_card"))) {
             while (query.next())
                 cards.append(CodeReviews::cardFrom(query));
         }
     });
+    if (failure)
+        *failure = unread;
     return cards;
 }
 

@@ -115,8 +115,18 @@ public:
     QList<RunSummary> runsNewestFirst();
 
     // The code review: one row per review, and each card's state after its last one.
-    bool addCodeReview(const CodeReview& review);
-    QList<ReviewCardState> reviewCards();
+    enum class ReviewWrite {
+        Written,
+        Dropped,        // not written, as a record that cannot be (lastWriteFailure() says why)
+        GradedMeanwhile // the card has reviews in the file that its grade did not follow
+    };
+    // Keeps the review unless the card's reviews in the file are no longer `reviewsBefore`, the
+    // count its state was read with: another copy graded it meanwhile, and a review scheduled
+    // from the earlier state would overwrite that copy's.
+    ReviewWrite addCodeReview(const CodeReview& review, int reviewsBefore);
+    // Each card's state; with `failure` given, why the file's states could not be read, or an
+    // empty text when they were (none, when there is no file yet).
+    QList<ReviewCardState> reviewCards(QString* failure = nullptr);
     // Every review, oldest first.
     QList<CodeReview> codeReviews();
     // The reviews from `since` on.
@@ -142,7 +152,7 @@ private:
     using Write = std::function<QString()>;
 
     bool isOpen() const;
-    bool openForReading();
+    QString openForReading();
     QSqlError open(SqliteConnection::Access access);
     QSqlError inspect();
     QString prepareForWriting();
@@ -153,7 +163,7 @@ private:
     bool record(const Write& attempt);
     QString writeFailed(const QSqlError& error);
     QString writeFailure(const QSqlError& error) const;
-    template <typename Read> void readWith(Read&& read);
+    template <typename Read> QString readWith(Read&& read);
     void readFailed(const QSqlError& error);
     void reopenReadOnly();
     void closeFile();
@@ -161,6 +171,9 @@ private:
     void becomeDamaged(const QString& reason);
     QString execPrepared(QSqlQuery& query);
     QString execOnce(const QString& statement, const QVariantList& values);
+    QString insertCodeReview(const CodeReview& review, int reviewsBefore, bool& gradedMeanwhile);
+    QSqlError insertUnlessGradedMeanwhile(QSqlQuery& query, const CodeReview& review,
+                                          int reviewsBefore, bool& gradedMeanwhile);
     QList<CompetitionAttempt> readAttempts(const QString& order, const QString& discipline,
                                            const QString& settings, int limit);
 

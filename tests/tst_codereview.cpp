@@ -1,4 +1,5 @@
 // The code review page in the window, with a clock and a review day of the test's own.
+#include "ReviewLog.h"
 #include "ScreenReader.h"
 #include "TestMain.h"
 #include "TestSupport.h"
@@ -6,6 +7,7 @@
 #include "app/CodeReviewPage.h"
 #include "pages/ReviewDay.h"
 #include "pages/ReviewSession.h"
+#include "pages/ReviewTexts.h"
 #include "store/RecordsStore.h"
 
 #include <QAbstractSpinBox>
@@ -15,6 +17,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -44,12 +47,23 @@ private slots:
     void settingsAreKept();
     void gradingKeysAfterTheLastCardChangeNoSetting();
     void screenReaderReadsEveryTextAsShown();
+    void dayTimerWaitsForTheNextDayStart_data();
+    void dayTimerWaitsForTheNextDayStart();
+    void countsFollowTheReviewDay();
+    void reviewAheadTakesTheNextDaysSoonestFirst();
+    void clockSetBackKeepsTheCardsComing();
+    void twoCopiesDoNotGradeACardTwice();
 
 private:
     void enterCodes(const QStringList& codes);
     void openReview();
+    void openReviewIn(WindowFixture& window);
     void reveal(qint64 afterMs);
+    void restartAt(const QDateTime& now);
+    void useTheTestClocks(WindowFixture& window);
     QString text(const char* label) const { return f->control<QLabel>(label)->text(); }
+    QString shownCard(WindowFixture& window) const;
+    QString reviewButton() const { return f->control<QPushButton>("ReviewButton")->text(); }
     QVariant recorded(const QString& statement) const;
 
     std::unique_ptr<WindowFixture> f;
@@ -62,11 +76,24 @@ void TestCodeReview::init()
     f = std::make_unique<WindowFixture>();
     m_now = kMorning;
     m_ms = 0;
-    ReviewSession& session = f->window().reviewSession();
+    useTheTestClocks(*f);
+    // The count is read after the first paint, by a queued call.
+    QCoreApplication::processEvents();
+}
+
+void TestCodeReview::useTheTestClocks(WindowFixture& window)
+{
+    ReviewSession& session = window.window().reviewSession();
     session.setTimeZone(kZone);
     session.setWallClock([this] { return m_now; });
     session.setClock([this] { return m_ms; });
-    // The count is read after the first paint, by a queued call.
+}
+
+void TestCodeReview::restartAt(const QDateTime& now)
+{
+    m_now = now;
+    f->restart();
+    useTheTestClocks(*f);
     QCoreApplication::processEvents();
 }
 
@@ -83,9 +110,23 @@ void TestCodeReview::enterCodes(const QStringList& codes)
 
 void TestCodeReview::openReview()
 {
-    f->click(Control::kDrillPage);
-    f->click("ReviewButton");
-    QCOMPARE(f->control<QTabWidget>("PageControl1")->currentIndex(), TForm_main::CodeReview);
+    openReviewIn(*f);
+}
+
+void TestCodeReview::openReviewIn(WindowFixture& window)
+{
+    window.click(Control::kDrillPage);
+    window.click("ReviewButton");
+    QCOMPARE(window.control<QTabWidget>("PageControl1")->currentIndex(), TForm_main::CodeReview);
+}
+
+// "看数字 12" for the card on show, or "none".
+QString TestCodeReview::shownCard(WindowFixture& window) const
+{
+    if (!window.control<QPushButton>("RevealButton")->isVisible())
+        return QStringLiteral("none");
+    return window.control<QLabel>("DirectionLabel")->text() + ' ' +
+           window.control<QLabel>("PromptLabel")->text();
 }
 
 void TestCodeReview::reveal(qint64 afterMs)
@@ -335,6 +376,158 @@ void TestCodeReview::screenReaderReadsEveryTextAsShown()
         misread += ScreenReaderView::misread(moments.at(moment - 1), moments.at(moment));
     misread.removeDuplicates();
     QVERIFY2(misread.isEmpty(), qPrintable(misread.join('\n')));
+}
+
+void TestCodeReview::dayTimerWaitsForTheNextDayStart_data()
+{
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<int>("waitMs");
+    QTest::addRow("morning: the longest wait") << QTime(9, 0) << ReviewSession::kLongestDayWaitMs;
+    QTest::addRow("at the day's start") << QTime(4, 0) << ReviewSession::kLongestDayWaitMs;
+    QTest::addRow("half an hour before") << QTime(3, 30) << 30 * 60 * 1000;
+    QTest::addRow("a second before") << QTime(3, 59, 59) << 1000;
+}
+
+void TestCodeReview::dayTimerWaitsForTheNextDayStart()
+{
+    QFETCH(QTime, time);
+    QFETCH(int, waitMs);
+    ReviewSession& session = f->window().reviewSession();
+    m_now = QDateTime(QDate(2026, 12, 14), time, kZone);
+    session.checkDay();
+    auto* timer = session.findChild<QTimer*>(QStringLiteral("ReviewDayTimer"));
+    QVERIFY(timer);
+    QVERIFY(timer->isActive());
+    QVERIFY(timer->isSingleShot());
+    QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+    QCOMPARE(timer->interval(), waitMs);
+}
+
+// Left open past 04:00, the drill page's button and the review page count the new day's cards
+// without being opened again.
+void TestCodeReview::countsFollowTheReviewDay()
+{
+    enterCodes({"1", "2", "3"});
+    openReview();
+    for (int i = 0; i < 6; ++i) {
+        reveal(1000);
+        f->click("AgainButton");
+    }
+    f->click(Control::kDrillPage);
+    QCOMPARE(reviewButton(), QStringLiteral("编码复习（0）"));
+    ReviewSession& session = f->window().reviewSession();
+    m_now = QDateTime(QDate(2026, 12, 14), QTime(3, 59), kZone);
+    session.checkDay();
+    QCOMPARE(reviewButton(), QStringLiteral("编码复习（0）"));
+    m_now = QDateTime(QDate(2026, 12, 14), QTime(4, 0), kZone);
+    session.checkDay();
+    QCOMPARE(reviewButton(), QStringLiteral("编码复习（6）"));
+    QCOMPARE(text("TodayLabel"), QStringLiteral("今日复习：6 张到期，0 张新卡"));
+}
+
+// With the day's cards done, "提前复习" takes those due on the next seven days, soonest first,
+// each once, scheduled with the days that really passed since its last review.
+void TestCodeReview::reviewAheadTakesTheNextDaysSoonestFirst()
+{
+    enterCodes({"1", "2"});
+    openReview();
+    // New cards (each code's 看数字, then each code's 看记法) come back in 8, 2, 3 and 8 days.
+    for (const char* grade : {"EasyButton", "HardButton", "GoodButton", "EasyButton"}) {
+        reveal(1000);
+        f->click(grade);
+    }
+    auto* ahead = f->control<QPushButton>("ReviewAheadButton");
+    QVERIFY(f->control<QLabel>("DoneLabel")->isVisible());
+    QVERIFY(!ahead->isVisible());
+
+    m_now = m_now.addDays(1);
+    f->window().reviewSession().checkDay();
+    QVERIFY(f->control<QLabel>("DoneLabel")->isVisible());
+    QVERIFY(ahead->isVisible());
+    f->click("ReviewAheadButton");
+    QStringList taken;
+    while (shownCard(*f) != QStringLiteral("none") && taken.size() < 8) {
+        taken.append(shownCard(*f));
+        reveal(1000);
+        f->click("GoodButton");
+    }
+    QCOMPARE(taken, (QStringList{"看数字 2", "看记法 词1", "看数字 1", "看记法 词2"}));
+    QVERIFY(f->control<QLabel>("DoneLabel")->isVisible());
+    QVERIFY(!ahead->isVisible());
+    const qint64 tomorrow = reviewDayOf(m_now, kZone);
+    QCOMPARE(
+        recorded(QStringLiteral("select count(*) from code_review where day = %1").arg(tomorrow))
+            .toInt(),
+        4);
+    compareStatesWithTheReplayedLog(f->folder());
+}
+
+// Reviewed on a day in 2030, then the computer's date back in 2026: the cards count as reviewed
+// on the day that was found, come due after their intervals from it, also after a restart, and
+// the page says once why.
+void TestCodeReview::clockSetBackKeepsTheCardsComing()
+{
+    enterCodes({"5"});
+    m_now = QDateTime(QDate(2030, 12, 13), QTime(9, 0), kZone);
+    openReview();
+    for (int i = 0; i < 2; ++i) {
+        reveal(3000);
+        f->click("GoodButton");
+    }
+    restartAt(kMorning);
+    QCOMPARE(reviewButton(), QStringLiteral("编码复习（0）"));
+    openReview();
+    QCOMPARE(text("NextTimeLabel"), clockWentBackLine());
+    QCOMPARE(text("NextDueLabel"), QStringLiteral("下一张到期：12月16日 04:00"));
+    QVERIFY(text("FollowingDaysLabel").contains(QStringLiteral("12月16日：2 张")));
+    openReview();
+    QCOMPARE(text("NextTimeLabel"), QString());
+
+    const QDateTime dueDay(QDate(2026, 12, 16), QTime(9, 0), kZone);
+    restartAt(dueDay);
+    QCOMPARE(reviewButton(), QStringLiteral("编码复习（2）"));
+    openReview();
+    QCOMPARE(shownCard(*f), QStringLiteral("看数字 5"));
+    reveal(3000);
+    f->click("GoodButton");
+    QCOMPARE(text("NextTimeLabel").left(3), QStringLiteral("下次："));
+    compareStatesWithTheReplayedLog(f->folder());
+}
+
+// Two copies of the program review one folder: a card that one graded after the other read it
+// is not graded again by the other, which says so and shows its next card.
+void TestCodeReview::twoCopiesDoNotGradeACardTwice()
+{
+    enterCodes({"5"});
+    WindowFixture second(f->folder());
+    useTheTestClocks(second);
+    QCoreApplication::processEvents();
+    openReview();
+    openReviewIn(second);
+    QCOMPARE(shownCard(*f), QStringLiteral("看数字 5"));
+    QCOMPARE(shownCard(second), QStringLiteral("看数字 5"));
+
+    reveal(2000);
+    f->click("GoodButton");
+    QTest::keyClick(second.control<QPushButton>("RevealButton"), Qt::Key_Space);
+    second.click("EasyButton");
+    QCOMPARE(second.control<QLabel>("NextTimeLabel")->text(), gradedElsewhereLine());
+    QCOMPARE(shownCard(second), QStringLiteral("看记法 词5"));
+    QCOMPARE(recorded("select count(*) from code_review").toInt(), 1);
+    QCOMPARE(recorded("select reviews from review_card where direction = 0").toInt(), 1);
+
+    // The second copy grades the other card first this time.
+    QTest::keyClick(second.control<QPushButton>("RevealButton"), Qt::Key_Space);
+    second.click("GoodButton");
+    QCOMPARE(shownCard(*f), QStringLiteral("看记法 词5"));
+    reveal(2000);
+    f->click("HardButton");
+    QCOMPARE(text("NextTimeLabel"), gradedElsewhereLine());
+    QCOMPARE(shownCard(*f), QStringLiteral("none"));
+    QCOMPARE(recorded("select count(*) from code_review").toInt(), 2);
+    QCOMPARE(recorded("select group_concat(reviews) from review_card").toString(),
+             QStringLiteral("1,1"));
+    compareStatesWithTheReplayedLog(f->folder());
 }
 
 NUMEMO_TEST_MAIN(TestCodeReview)

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 constexpr qint64 kToday = 2461388; // 2026-12-13
 
@@ -27,11 +29,14 @@ QString describe(const std::optional<ReviewDeck::Card>& card)
                                   : QStringLiteral(" 看记法"));
 }
 
+// A card due on `dueDay`, last reviewed five days before it or today, whichever is earlier: a
+// review after today would mean that the computer's date went back.
 ReviewCardState stateFor(const QString& code, ReviewDirection direction, qint64 dueDay)
 {
     const QString word =
         direction == ReviewDirection::ShowWord ? QStringLiteral("词") + code : QString();
-    return {{code, direction, word}, 5, 5, 1, dueDay - 5, dueDay - 5, dueDay};
+    const qint64 lastDay = std::min(dueDay - 5, kToday);
+    return {{code, direction, word}, 5, 5, 1, lastDay, lastDay, dueDay};
 }
 
 // Reviews the deck's cards with the grade, one day after another, as a trainee would.
@@ -60,6 +65,9 @@ private slots:
     void gradeSchedulesFromTheLastReviewDay();
     void changedFirstWordStartsItsCardAnew();
     void followingDays();
+    void cardReviewedAfterTodayKeepsItsInterval_data();
+    void cardReviewedAfterTodayKeepsItsInterval();
+    void reviewAheadTakesTheSoonestOfTheNextDays();
     void replayedLogGivesTheSameStates();
     void suggestedGrade_data();
     void suggestedGrade();
@@ -205,6 +213,88 @@ void TestReviewDeck::followingDays()
     QCOMPARE(deck.dueOnFollowingDays(kToday, 7), (QList<int>{0, 2, 0, 0, 0, 0, 1}));
     deck.setSettings({20, 0.9});
     QCOMPARE(deck.nextDueDay(kToday), kToday + 1);
+}
+
+void TestReviewDeck::cardReviewedAfterTodayKeepsItsInterval_data()
+{
+    QTest::addColumn<int>("lastDay");  // after today
+    QTest::addColumn<int>("interval"); // days from that review to the card's due day
+    QTest::addColumn<int>("foundOn");  // the day the date was found to have gone back
+    QTest::addColumn<int>("dueDay");
+    QTest::addColumn<bool>("wentBack");
+    QTest::addRow("reviewed four years on, found today") << 1460 << 3 << 0 << 3 << true;
+    QTest::addRow("reviewed four years on, found two days ago") << 1460 << 3 << -2 << 1 << true;
+    QTest::addRow("reviewed tomorrow, a long interval") << 1 << 40 << 0 << 40 << true;
+    QTest::addRow("reviewed today") << 0 << 3 << 0 << 3 << false;
+    QTest::addRow("overdue") << -7 << 6 << 0 << -1 << false;
+}
+
+// The computer's date went back: a card last reviewed after today counts as reviewed on the day
+// that was found, and comes due its interval after it, instead of years later.
+void TestReviewDeck::cardReviewedAfterTodayKeepsItsInterval()
+{
+    QFETCH(int, lastDay);
+    QFETCH(int, interval);
+    QFETCH(int, foundOn);
+    QFETCH(int, dueDay);
+    QFETCH(bool, wentBack);
+    ReviewDeck deck;
+    deck.setCodes(codes({"7"}));
+    deck.setSettings({0, 0.9});
+    deck.setStates({{{"7", ReviewDirection::ShowCode, {}},
+                     40.7,
+                     5,
+                     4,
+                     kToday - 100,
+                     kToday + lastDay,
+                     kToday + lastDay + interval}});
+    deck.setClockBackDay(kToday + foundOn);
+    QCOMPARE(deck.reviewedAfter(kToday), wentBack);
+    const qint64 due = kToday + dueDay;
+    QCOMPARE(*deck.nextDueDay(kToday), std::max(due, kToday + 1));
+    const QList<int> following = deck.dueOnFollowingDays(kToday, ReviewDeck::kAheadDays);
+    QCOMPARE(following.count(1), due > kToday && due <= kToday + ReviewDeck::kAheadDays ? 1 : 0);
+    // Due from its day on, and on every day after it until the date catches up with its review.
+    const qint64 until = lastDay > 0 ? kToday + lastDay : kToday + 60;
+    for (qint64 day = kToday; day < std::min(until, kToday + 60); ++day) {
+        QCOMPARE(deck.counts(day).due, day >= due ? 1 : 0);
+        QCOMPARE(describe(deck.next(day)),
+                 day >= due ? QStringLiteral("7 看数字") : QStringLiteral("none"));
+    }
+}
+
+// Of the cards due on the next seven days, the soonest first, each once, scheduled with the days
+// that really passed since its last review.
+void TestReviewDeck::reviewAheadTakesTheSoonestOfTheNextDays()
+{
+    const auto reviewedYesterday = [](const QString& code, ReviewDirection direction,
+                                      int dueIn) -> ReviewCardState {
+        const QString word =
+            direction == ReviewDirection::ShowWord ? QStringLiteral("词") + code : QString();
+        return {{code, direction, word}, 5, 5, 1, kToday - 1, kToday - 1, kToday + dueIn};
+    };
+    ReviewDeck deck;
+    deck.setCodes(codes({"1", "2", "3"}));
+    deck.setSettings({0, 0.9});
+    deck.setStates({reviewedYesterday("1", ReviewDirection::ShowCode, 8),
+                    reviewedYesterday("1", ReviewDirection::ShowWord, 3),
+                    reviewedYesterday("2", ReviewDirection::ShowCode, 7),
+                    reviewedYesterday("2", ReviewDirection::ShowWord, 1),
+                    reviewedYesterday("3", ReviewDirection::ShowCode, 3)});
+    QCOMPARE(describe(deck.next(kToday)), QStringLiteral("none"));
+    QStringList taken;
+    while (const std::optional<ReviewDeck::Card> card = deck.nextAhead(kToday)) {
+        QVERIFY2(taken.size() < 5, qPrintable(taken.join(", ")));
+        // The first comes back tomorrow, within the days ahead, and is still not taken again.
+        const Grade grade = taken.isEmpty() ? Grade::Again : Grade::Good;
+        const CodeReview review =
+            deck.grade(*card, grade, 1000, startOfReviewDay(kToday).addSecs(3600), kToday);
+        const Scheduled expected = scheduleReview({5, 5}, grade, 1);
+        QCOMPARE(review.stability, expected.state.stability);
+        QCOMPARE(review.intervalDays, expected.intervalDays);
+        taken.append(describe(card));
+    }
+    QCOMPARE(taken, (QStringList{"2 看记法", "1 看记法", "3 看数字", "2 看数字"}));
 }
 
 void TestReviewDeck::replayedLogGivesTheSameStates()

@@ -1,3 +1,4 @@
+#include "ReviewLog.h"
 #include "TestMain.h"
 #include "TestSupport.h"
 #include "pages/ReviewDay.h"
@@ -9,10 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
-
 namespace {
 const QDateTime kNoon(QDate(2026, 12, 13), QTime(12, 0));
+constexpr auto kWritten = RecordsStore::ReviewWrite::Written;
 
 QList<ReviewCode> someCodes()
 {
@@ -22,11 +22,6 @@ QList<ReviewCode> someCodes()
     return codes;
 }
 
-bool keyLess(const ReviewCardState& a, const ReviewCardState& b)
-{
-    return std::tie(a.key.code, a.key.direction, a.key.word) <
-           std::tie(b.key.code, b.key.direction, b.key.word);
-}
 } // namespace
 
 class TestReviewRecords : public QObject {
@@ -36,6 +31,8 @@ private slots:
     void earlierFileGainsTheReviewAndKeepsItsRecords();
     void storedStatesAreTheFoldOfTheLog();
     void retentionOfASpan();
+    void cardGradedMeanwhileIsNotGradedAgain();
+    void cardsOfAnEarlierLayoutAreNone();
     void settings_data();
     void settings();
 };
@@ -72,7 +69,8 @@ void TestReviewRecords::earlierFileGainsTheReviewAndKeepsItsRecords()
     ReviewDeck deck;
     deck.setCodes(someCodes());
     const ReviewDeck::Card card = *deck.next(reviewDayOf(kNoon));
-    QVERIFY(store.addCodeReview(deck.grade(card, Grade::Good, 1200, kNoon, reviewDayOf(kNoon))));
+    QCOMPARE(store.addCodeReview(deck.grade(card, Grade::Good, 1200, kNoon, reviewDayOf(kNoon)), 0),
+             kWritten);
     QCOMPARE(store.state(), RecordsStore::State::Ready);
     QCOMPARE(sqlValue(path, "pragma user_version").toInt(), RecordsStore::kSchemaVersion);
     QCOMPARE(store.codeTimings().size(), 1);
@@ -101,7 +99,9 @@ void TestReviewRecords::storedStatesAreTheFoldOfTheLog()
             const qint64 day = reviewDayOf(when);
             while (const std::optional<ReviewDeck::Card> card = deck.next(day)) {
                 const Grade grade = ++n % 3 == 0 ? Grade::Again : Grade::Good;
-                QVERIFY(store.addCodeReview(deck.grade(*card, grade, 1000 + n, when, day)));
+                const int before = deck.reviewsOf(*card);
+                QCOMPARE(store.addCodeReview(deck.grade(*card, grade, 1000 + n, when, day), before),
+                         kWritten);
             }
         }
     }
@@ -115,21 +115,8 @@ void TestReviewRecords::storedStatesAreTheFoldOfTheLog()
         QCOMPARE(replayed[i].intervalDays, log[i].intervalDays);
         QCOMPARE(replayed[i].dueDay, log[i].dueDay);
     }
-    QList<ReviewCardState> stored = store.reviewCards();
-    QList<ReviewCardState> folded = foldReviews(log);
-    std::sort(stored.begin(), stored.end(), keyLess);
-    std::sort(folded.begin(), folded.end(), keyLess);
-    QCOMPARE(stored.size(), 12);
-    QCOMPARE(folded.size(), stored.size());
-    for (qsizetype i = 0; i < stored.size(); ++i) {
-        QVERIFY(stored[i].key == folded[i].key);
-        QCOMPARE(stored[i].stability, folded[i].stability);
-        QCOMPARE(stored[i].difficulty, folded[i].difficulty);
-        QCOMPARE(stored[i].reviews, folded[i].reviews);
-        QCOMPARE(stored[i].firstDay, folded[i].firstDay);
-        QCOMPARE(stored[i].lastDay, folded[i].lastDay);
-        QCOMPARE(stored[i].dueDay, folded[i].dueDay);
-    }
+    QCOMPARE(store.reviewCards().size(), 12);
+    compareStatesWithTheReplayedLog(dir.path());
 }
 
 void TestReviewRecords::retentionOfASpan()
@@ -144,12 +131,59 @@ void TestReviewRecords::retentionOfASpan()
     deck.setCodes(someCodes());
     for (const auto& [days, grade] : reviews) {
         const QDateTime when = kNoon.addDays(days);
-        QVERIFY(store.addCodeReview(
-            deck.grade(*deck.next(reviewDayOf(when)), grade, 900, when, reviewDayOf(when))));
+        const ReviewDeck::Card card = *deck.next(reviewDayOf(when));
+        const int before = deck.reviewsOf(card);
+        QCOMPARE(store.addCodeReview(deck.grade(card, grade, 900, when, reviewDayOf(when)), before),
+                 kWritten);
     }
     const ReviewTally tally = store.reviewTally(kNoon.addDays(-30));
     QCOMPARE(tally.reviews, 5);
     QCOMPARE(tally.forgotten, 2);
+}
+
+// Two copies of the program read the same states; the first grades a card, and the second's grade
+// of it, scheduled from the state before, is not written over the first's.
+void TestReviewRecords::cardGradedMeanwhileIsNotGradedAgain()
+{
+    QTemporaryDir dir;
+    RecordsStore first(dir.path());
+    RecordsStore second(dir.path());
+    ReviewDeck firstDeck;
+    ReviewDeck secondDeck;
+    firstDeck.setCodes(someCodes());
+    secondDeck.setCodes(someCodes());
+    const qint64 day = reviewDayOf(kNoon);
+    const ReviewDeck::Card card = *firstDeck.next(day);
+    QCOMPARE(first.addCodeReview(firstDeck.grade(card, Grade::Good, 900, kNoon, day), 0), kWritten);
+    QCOMPARE(second.addCodeReview(secondDeck.grade(card, Grade::Easy, 700, kNoon, day), 0),
+             RecordsStore::ReviewWrite::GradedMeanwhile);
+    QCOMPARE(second.droppedRecords(), 0);
+    QCOMPARE(first.codeReviews().size(), 1);
+    QCOMPARE(first.reviewCards().constFirst().reviews, 1);
+
+    // Read again, the second copy's next grade follows the first's.
+    secondDeck.setStates(second.reviewCards());
+    const QDateTime later = kNoon.addDays(3);
+    QCOMPARE(
+        second.addCodeReview(secondDeck.grade(card, Grade::Good, 800, later, reviewDayOf(later)),
+                             secondDeck.reviewsOf(card)),
+        kWritten);
+    QCOMPARE(first.codeReviews().size(), 2);
+    QCOMPARE(first.reviewCards().constFirst().reviews, 2);
+    compareStatesWithTheReplayedLog(dir.path());
+}
+
+// A file from before the code review has no states to read, and that is no failure.
+void TestReviewRecords::cardsOfAnEarlierLayoutAreNone()
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(RecordsStore::fileName());
+    runSql(path, {"create table setting (name text primary key, value text not null)",
+                  "pragma user_version = 2"});
+    RecordsStore store(dir.path());
+    QString failure = QStringLiteral("not asked");
+    QVERIFY(store.reviewCards(&failure).isEmpty());
+    QCOMPARE(failure, QString());
 }
 
 void TestReviewRecords::settings_data()
