@@ -49,7 +49,7 @@ TForm_main::TForm_main(const QString& dataFolder, QWidget* parent)
     , ui(std::make_unique<Ui::TForm_main>())
     , m_records(new RecordsStore(dataFolder, this))
     , m_recorder(new TrainingRecorder(*m_records, this))
-    , m_reviewSession(new ReviewSession(*m_records, this))
+    , m_reviewSession(new ReviewSession(*m_records, *m_recorder, this))
     , m_dataFolder(dataFolder)
     , m_ownFiles(databaseFiles(CodeTable::filePath(dataFolder)) +
                  databaseFiles(m_records->filePath()))

@@ -106,6 +106,8 @@ public:
 
     // The code review, shared by its page and the drill page's button.
     ReviewSession& reviewSession() { return *m_reviewSession; }
+    // What takes every reveal of every page into the records.
+    TrainingRecorder& recorder() { return *m_recorder; }
 
     // Timed recall drill page
     void Button5Click(QObject* Sender); // "出题": a new question, memorize phase

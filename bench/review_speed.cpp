@@ -8,6 +8,7 @@
 #include "app/CodeReviewPage.h"
 #include "pages/ReviewDay.h"
 #include "pages/ReviewSession.h"
+#include "pages/TrainingRecorder.h"
 #include "store/AdoConnection.h"
 #include "store/AdoQuery.h"
 #include "store/CodeReviews.h"
@@ -139,6 +140,7 @@ private:
 
 struct Opened {
     std::unique_ptr<RecordsStore> store;
+    std::unique_ptr<TrainingRecorder> recorder;
     std::unique_ptr<ReviewSession> session;
     std::unique_ptr<CodeReviewPage> page;
 };
@@ -150,7 +152,8 @@ Opened openPage(const QString& folder, AdoQuery& table, const QDateTime& now, do
     clock.start();
     Opened opened;
     opened.store = std::make_unique<RecordsStore>(folder);
-    opened.session = std::make_unique<ReviewSession>(*opened.store);
+    opened.recorder = std::make_unique<TrainingRecorder>(*opened.store);
+    opened.session = std::make_unique<ReviewSession>(*opened.store, *opened.recorder);
     opened.session->setWallClock([now] { return now; });
     opened.session->load(reviewCodesOf(table));
     opened.page = std::make_unique<CodeReviewPage>(*opened.session, *opened.store);

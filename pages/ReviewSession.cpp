@@ -2,6 +2,7 @@
 
 #include "pages/ReviewDay.h"
 #include "pages/ReviewTexts.h"
+#include "pages/TrainingRecorder.h"
 #include "store/RecordsStore.h"
 
 #include <QTimer>
@@ -12,9 +13,10 @@ namespace {
 constexpr auto kClockBackSetting = "review_clock_back_day";
 } // namespace
 
-ReviewSession::ReviewSession(RecordsStore& store, QObject* parent)
+ReviewSession::ReviewSession(RecordsStore& store, TrainingRecorder& recorder, QObject* parent)
     : QObject(parent)
     , m_store(store)
+    , m_recorder(recorder)
     , m_dayTimer(new QTimer(this))
 {
     m_monotonic.start();
@@ -123,9 +125,9 @@ qint64 ReviewSession::reveal()
     m_answerMs = m_clock() - m_shownAt;
     const ReviewDeck::Card& card = *m_current;
     if (card.direction == ReviewDirection::ShowCode)
-        m_store.addCodeReveal(card.code.code, *m_answerMs, m_wallClock());
+        m_recorder.codeRevealedAfter(card.code.code, *m_answerMs, m_wallClock());
     else
-        m_store.addWordReveal(card.key.word, card.code.code, *m_answerMs, m_wallClock());
+        m_recorder.wordRevealedAfter(card.key.word, card.code.code, *m_answerMs, m_wallClock());
     return *m_answerMs;
 }
 

@@ -11,6 +11,7 @@
 
 class QTimer;
 class RecordsStore;
+class TrainingRecorder;
 
 // The code review as the trainee goes through it: the deck read from the records once they can be
 // read, the card on show and how long the answer took, and each grade kept in the records. The
@@ -38,7 +39,8 @@ public:
     // sleeps, and the wall clock may be set meanwhile, so it looks again within the hour.
     static constexpr int kLongestDayWaitMs = 60 * 60 * 1000;
 
-    explicit ReviewSession(RecordsStore& store, QObject* parent = nullptr);
+    // The answer times go to `recorder`, which takes every reveal of the program by one rule.
+    ReviewSession(RecordsStore& store, TrainingRecorder& recorder, QObject* parent = nullptr);
 
     // For tests: clocks that they move themselves, and a zone of their own.
     void setClock(Clock clock) { m_clock = std::move(clock); }
@@ -70,8 +72,8 @@ public:
     // once today's are done.
     bool canReviewAhead() const { return m_loaded && m_deck.nextAhead(today()).has_value(); }
     void reviewAhead() { m_ahead = true; }
-    // The time from the card's showing to now; the first reveal is kept as the drills keep
-    // theirs.
+    // The time from the card's showing to now; the first reveal is recorded as the drills'
+    // are.
     qint64 reveal();
     bool revealed() const { return m_answerMs.has_value(); }
     // Schedules and keeps the shown card's review; the card is then done.
@@ -96,6 +98,7 @@ private:
     void waitForNextDay();
 
     RecordsStore& m_store;
+    TrainingRecorder& m_recorder;
     ReviewDeck m_deck;
     QElapsedTimer m_monotonic;
     Clock m_clock;

@@ -45,16 +45,21 @@ void TrainingRecorder::codeRevealed()
     if (!m_code.pending)
         return;
     m_code.pending = false;
-    const qint64 milliseconds = m_clock() - m_code.drawnAt;
+    codeRevealedAfter(m_code.code, m_clock() - m_code.drawnAt, QDateTime::currentDateTime());
+}
+
+void TrainingRecorder::codeRevealedAfter(const QString& code, qint64 milliseconds,
+                                         const QDateTime& when)
+{
     if (!isReactionTime(milliseconds))
         return;
     // The draw itself uses the times of this session even when the file takes none.
     recentTimes();
-    QList<qint64>& times = m_recent[m_code.code];
+    QList<qint64>& times = m_recent[code];
     times.append(milliseconds);
     if (times.size() > kRecentReveals)
         times.removeFirst();
-    m_store.addCodeReveal(m_code.code, milliseconds, QDateTime::currentDateTime());
+    m_store.addCodeReveal(code, milliseconds, when);
 }
 
 void TrainingRecorder::wordDrawn(const QString& word, const QString& code)
@@ -67,9 +72,15 @@ void TrainingRecorder::wordRevealed()
     if (!m_word.pending)
         return;
     m_word.pending = false;
-    const qint64 milliseconds = m_clock() - m_word.drawnAt;
+    wordRevealedAfter(m_word.word, m_word.code, m_clock() - m_word.drawnAt,
+                      QDateTime::currentDateTime());
+}
+
+void TrainingRecorder::wordRevealedAfter(const QString& word, const QString& code,
+                                         qint64 milliseconds, const QDateTime& when)
+{
     if (isReactionTime(milliseconds))
-        m_store.addWordReveal(m_word.word, m_word.code, milliseconds, QDateTime::currentDateTime());
+        m_store.addWordReveal(word, code, milliseconds, when);
 }
 
 void TrainingRecorder::questionShown()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
@@ -44,6 +45,11 @@ public:
     void codeRevealed();
     void wordDrawn(const QString& word, const QString& code);
     void wordRevealed();
+    // A reveal timed elsewhere (the code review's answers), kept by the same rule as the drills'
+    // own: within kLongestRevealMs, and a code's time counts for the weighted draw.
+    void codeRevealedAfter(const QString& code, qint64 milliseconds, const QDateTime& when);
+    void wordRevealedAfter(const QString& word, const QString& code, qint64 milliseconds,
+                           const QDateTime& when);
     // A timed run's question is shown, and its recall begins: the time between is the run's
     // memorizing time, whatever the page's count of seconds shows.
     void questionShown();

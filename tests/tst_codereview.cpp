@@ -8,6 +8,7 @@
 #include "pages/ReviewDay.h"
 #include "pages/ReviewSession.h"
 #include "pages/ReviewTexts.h"
+#include "pages/TrainingRecorder.h"
 #include "store/RecordsStore.h"
 
 #include <QAbstractSpinBox>
@@ -47,6 +48,7 @@ private slots:
     void settingsAreKept();
     void gradingKeysAfterTheLastCardChangeNoSetting();
     void screenReaderReadsEveryTextAsShown();
+    void answerTimesAreKeptAsTheDrillsKeepTheirs();
     void dayTimerWaitsForTheNextDayStart_data();
     void dayTimerWaitsForTheNextDayStart();
     void countsFollowTheReviewDay();
@@ -528,6 +530,23 @@ void TestCodeReview::twoCopiesDoNotGradeACardTwice()
     QCOMPARE(recorded("select group_concat(reviews) from review_card").toString(),
              QStringLiteral("1,1"));
     compareStatesWithTheReplayedLog(f->folder());
+}
+
+// An answer shown after more than a minute is no reaction time, as in the drills: the records
+// and the weighted draw keep the others alone.
+void TestCodeReview::answerTimesAreKeptAsTheDrillsKeepTheirs()
+{
+    enterCodes({"4", "5"});
+    openReview();
+    reveal(kLongestRevealMs + 1000);
+    f->click("GoodButton");
+    reveal(3000);
+    f->click("GoodButton");
+    QCOMPARE(recorded("select group_concat(code || ':' || ms) from code_reveal").toString(),
+             QStringLiteral("5:3000"));
+    const QHash<QString, QList<qint64>>& times = f->window().recorder().recentTimes();
+    QVERIFY(!times.contains("4"));
+    QCOMPARE(times.value("5"), QList<qint64>{3000});
 }
 
 NUMEMO_TEST_MAIN(TestCodeReview)

@@ -5,6 +5,7 @@
 #include "app/CodeReviewPage.h"
 #include "pages/ReviewDay.h"
 #include "pages/ReviewSession.h"
+#include "pages/TrainingRecorder.h"
 #include "store/CodeTable.h"
 #include "store/RecordsStore.h"
 
@@ -111,7 +112,8 @@ void TestReviewLock::statesNotReadAfterAGoodOpeningLoadNothing()
     const int reviews =
         sqlValue(recordsPath(dir.path()), "select count(*) from code_review").toInt();
     RecordsStore store(dir.path());
-    ReviewSession session(store);
+    TrainingRecorder recorder(store);
+    ReviewSession session(store, recorder);
     session.setTimeZone(kZone);
     session.setWallClock([] { return kReviewAgain; });
     // The file opens and reads well before the other program takes it.
