@@ -41,6 +41,7 @@ CodeReviewPage::CodeReviewPage(ReviewSession& session, RecordsStore& store, QWid
     // sizes its labels to their first text, which would cut the later ones short.
     for (QLabel* label : findChildren<QLabel*>())
         label->setFixedSize(label->size());
+    m_nextTimeUnderCard = m_form->NextTimeLabel->pos();
     connect(m_form->RevealButton, &QPushButton::clicked, this, &CodeReviewPage::revealAnswer);
     connect(m_form->ReviewAheadButton, &QPushButton::clicked, this, &CodeReviewPage::reviewAhead);
     for (Grade grade : kGrades) {
@@ -140,9 +141,7 @@ void CodeReviewPage::showCounts()
 void CodeReviewPage::showCard()
 {
     const ReviewDeck::Card& card = *m_session.current();
-    m_form->DirectionLabel->setText(card.direction == ReviewDirection::ShowCode
-                                        ? QStringLiteral("看数字")
-                                        : QStringLiteral("看记法"));
+    m_form->DirectionLabel->setText(directionName(card.direction));
     m_form->PromptLabel->setText(promptOf(card.code, card.direction));
     m_form->AnswerLabel->clear();
     setShown({m_form->DoneLabel, m_form->NextDueLabel, m_form->FollowingDaysLabel,
@@ -151,6 +150,7 @@ void CodeReviewPage::showCard()
     setShown(
         {m_form->DirectionLabel, m_form->PromptLabel, m_form->AnswerLabel, m_form->RevealButton},
         true);
+    m_form->NextTimeLabel->move(m_nextTimeUnderCard);
     for (Grade grade : kGrades) {
         gradeButton(grade)->setDefault(false);
         gradeButton(grade)->hide();
@@ -169,6 +169,9 @@ void CodeReviewPage::showNothing()
              false);
     for (Grade grade : kGrades)
         gradeButton(grade)->hide();
+    // The days to come take the place under the buttons: the line about the last card goes up to
+    // that of the card's direction, which no card leaves free.
+    m_form->NextTimeLabel->move(m_nextTimeUnderCard.x(), m_form->DirectionLabel->y());
 }
 
 void CodeReviewPage::showDayDone()
@@ -207,7 +210,8 @@ void CodeReviewPage::gradeCard(Grade grade)
         return;
     const ReviewSession::Graded graded = m_session.grade(grade);
     if (graded.review)
-        m_form->NextTimeLabel->setText(nextTimeLine(graded.review->intervalDays));
+        m_form->NextTimeLabel->setText(
+            nextTimeLine(graded.review->key, graded.review->intervalDays));
     else if (graded.gradedElsewhere)
         m_form->NextTimeLabel->setText(gradedElsewhereLine());
     showNextCard();

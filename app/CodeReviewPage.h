@@ -3,6 +3,7 @@
 #include "pages/FsrsScheduler.h"
 #include "pages/ReviewDeck.h"
 
+#include <QPoint>
 #include <QWidget>
 
 #include <memory>
@@ -57,4 +58,6 @@ private:
     std::unique_ptr<Ui::CodeReviewPage> m_form;
     qint64 m_day = 0;
     bool m_toldClockWentBack = false;
+    // Where the form puts the line about the card just graded: under the grade buttons.
+    QPoint m_nextTimeUnderCard;
 };

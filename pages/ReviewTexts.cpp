@@ -20,9 +20,17 @@ QString todayLine(int due, int fresh)
     return QStringLiteral("今日复习：%1 张到期，%2 张新卡").arg(due).arg(fresh);
 }
 
-QString nextTimeLine(int intervalDays)
+QString directionName(ReviewDirection direction)
 {
-    return QStringLiteral("下次：%1 天后").arg(intervalDays);
+    return direction == ReviewDirection::ShowCode ? QStringLiteral("看数字")
+                                                  : QStringLiteral("看记法");
+}
+
+QString nextTimeLine(const ReviewCardKey& card, int intervalDays)
+{
+    return QStringLiteral("%1 %2 · 下次：%3 天后")
+        .arg(card.code, directionName(card.direction))
+        .arg(intervalDays);
 }
 
 QString nextDueLine(std::optional<qint64> day, const QTimeZone& zone)

@@ -17,8 +17,10 @@ Grade suggestedGrade(qint64 answerMs);
 
 // "今日复习：5 张到期，20 张新卡"
 QString todayLine(int due, int fresh);
-// "下次：3 天后"
-QString nextTimeLine(int intervalDays);
+// "看数字" or "看记法".
+QString directionName(ReviewDirection direction);
+// The card just graded and when it comes again: "0 看数字 · 下次：3 天后".
+QString nextTimeLine(const ReviewCardKey& card, int intervalDays);
 // "下一张到期：12月15日 04:00", or a line saying there is none.
 QString nextDueLine(std::optional<qint64> day, const QTimeZone& zone = QTimeZone::systemTimeZone());
 // One line per day after `today`: "12月14日：3 张".

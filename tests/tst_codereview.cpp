@@ -11,6 +11,7 @@
 #include "pages/TrainingRecorder.h"
 #include "store/RecordsStore.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QDir>
 #include <QLabel>
@@ -49,6 +50,7 @@ private slots:
     void gradingKeysAfterTheLastCardChangeNoSetting();
     void screenReaderReadsEveryTextAsShown();
     void answerTimesAreKeptAsTheDrillsKeepTheirs();
+    void noTextIsDrawnOverAnother();
     void dayTimerWaitsForTheNextDayStart_data();
     void dayTimerWaitsForTheNextDayStart();
     void countsFollowTheReviewDay();
@@ -191,10 +193,10 @@ void TestCodeReview::gradeByButtonOrKey_data()
     QTest::addColumn<QString>("nextTime");
     for (bool byKey : {false, true}) {
         const char* way = byKey ? "key" : "button";
-        QTest::addRow("忘了 by %s", way) << byKey << 1 << "下次：1 天后";
-        QTest::addRow("模糊 by %s", way) << byKey << 2 << "下次：2 天后";
-        QTest::addRow("记得 by %s", way) << byKey << 3 << "下次：3 天后";
-        QTest::addRow("秒答 by %s", way) << byKey << 4 << "下次：8 天后";
+        QTest::addRow("忘了 by %s", way) << byKey << 1 << "5 看数字 · 下次：1 天后";
+        QTest::addRow("模糊 by %s", way) << byKey << 2 << "5 看数字 · 下次：2 天后";
+        QTest::addRow("记得 by %s", way) << byKey << 3 << "5 看数字 · 下次：3 天后";
+        QTest::addRow("秒答 by %s", way) << byKey << 4 << "5 看数字 · 下次：8 天后";
     }
 }
 
@@ -492,7 +494,7 @@ void TestCodeReview::clockSetBackKeepsTheCardsComing()
     QCOMPARE(shownCard(*f), QStringLiteral("看数字 5"));
     reveal(3000);
     f->click("GoodButton");
-    QCOMPARE(text("NextTimeLabel").left(3), QStringLiteral("下次："));
+    QVERIFY(text("NextTimeLabel").startsWith(QStringLiteral("5 看数字 · 下次：")));
     compareStatesWithTheReplayedLog(f->folder());
 }
 
@@ -547,6 +549,51 @@ void TestCodeReview::answerTimesAreKeptAsTheDrillsKeepTheirs()
     const QHash<QString, QList<qint64>>& times = f->window().recorder().recentTimes();
     QVERIFY(!times.contains("4"));
     QCOMPARE(times.value("5"), QList<qint64>{3000});
+}
+
+namespace {
+// The pairs of shown labels and buttons with text on the page whose places overlap. The window
+// scales every place and text alike (150 %, 200 %), so what does not overlap here never does.
+QStringList overlapping(const QWidget* page)
+{
+    QList<const QWidget*> shown;
+    for (const QWidget* widget : page->findChildren<const QWidget*>()) {
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        const auto* button = qobject_cast<const QAbstractButton*>(widget);
+        if ((label && !label->text().isEmpty()) || button)
+            if (widget->isVisibleTo(page))
+                shown.append(widget);
+    }
+    QStringList found;
+    for (int i = 0; i < shown.size(); ++i)
+        for (int j = i + 1; j < shown.size(); ++j)
+            if (shown[i]->geometry().intersects(shown[j]->geometry()) &&
+                shown[i]->parentWidget() == shown[j]->parentWidget())
+                found.append(shown[i]->objectName() + " / " + shown[j]->objectName());
+    return found;
+}
+} // namespace
+
+// Whatever the page shows, no text lies over another: the card, its answer, the line about the
+// card just graded, the finished day with the days to come.
+void TestCodeReview::noTextIsDrawnOverAnother()
+{
+    enterCodes({"0", "1"});
+    openReview();
+    auto* page = f->window().findChild<CodeReviewPage*>();
+    QVERIFY(page);
+    QStringList found = overlapping(page);
+    for (int card = 0; card < 4; ++card) {
+        reveal(2000);
+        found += overlapping(page);
+        f->click("GoodButton");
+        found += overlapping(page);
+    }
+    QVERIFY(f->control<QLabel>("DoneLabel")->isVisible());
+    QVERIFY(f->control<QLabel>("FollowingDaysLabel")->isVisible());
+    QCOMPARE(text("NextTimeLabel"), QStringLiteral("1 看记法 · 下次：3 天后"));
+    found.removeDuplicates();
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(", ")));
 }
 
 NUMEMO_TEST_MAIN(TestCodeReview)

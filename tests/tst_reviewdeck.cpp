@@ -347,7 +347,12 @@ void TestReviewDeck::texts_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     QTest::addRow("today") << todayLine(5, 20) << QStringLiteral("今日复习：5 张到期，20 张新卡");
-    QTest::addRow("next time") << nextTimeLine(3) << QStringLiteral("下次：3 天后");
+    QTest::addRow("next time, a code's card")
+        << nextTimeLine({"0", ReviewDirection::ShowCode, ""}, 3)
+        << QStringLiteral("0 看数字 · 下次：3 天后");
+    QTest::addRow("next time, a word's card")
+        << nextTimeLine({"12", ReviewDirection::ShowWord, "婴儿"}, 1)
+        << QStringLiteral("12 看记法 · 下次：1 天后");
     QTest::addRow("next due") << nextDueLine(kToday + 2, zone)
                               << QStringLiteral("下一张到期：12月15日 04:00");
     QTest::addRow("none due") << nextDueLine(std::nullopt, zone)
