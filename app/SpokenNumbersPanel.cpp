@@ -188,6 +188,8 @@ void SpokenNumbersPanel::startClicked()
 
 void SpokenNumbersPanel::stopClicked()
 {
+    if (m_stopQuestion && !m_stopQuestion())
+        return;
     abandon();
 }
 
