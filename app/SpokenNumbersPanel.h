@@ -2,8 +2,8 @@
 
 #include "common/FileChooser.h"
 #include "speech/ClipsAhead.h"
+#include "speech/SoundThreadPlayer.h"
 #include "speech/SpokenTrialSettings.h"
-#include "speech/TrialPlayer.h"
 #include "speech/TrialSound.h"
 
 #include <QStackedWidget>
@@ -84,11 +84,10 @@ private:
     DrawDigits m_drawDigits = drawSpokenDigits;
     ChooseFile m_chooseFile = chooseFile;
     StopQuestion m_stopQuestion;
-    TrialPlayer m_player;
+    SoundThreadPlayer m_player;
     ClipsAhead m_clipsAhead;
     Trial m_trial;
     std::shared_ptr<const TrialSound> m_sound;
     // A trial saved as WAV and not yet recalled.
     bool m_savedTrialPending = false;
-    bool m_soundChecked = false;
 };

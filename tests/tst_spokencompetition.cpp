@@ -84,6 +84,8 @@ void TestSpokenCompetition::chooseSpoken(int digits)
     pageControl<QComboBox>("trialSize")->setCurrentIndex(4);
     pageControl<QSpinBox>("digits")->setValue(digits);
     pageControl<QDoubleSpinBox>("pace")->setValue(0.5);
+    // The device opened ahead, as the trainee's choosing gives it time to.
+    QVERIFY(QTest::qWaitFor([&] { return m_server.playbackStreamCount() == 1; }));
 }
 
 QVariant TestSpokenCompetition::recorded(const QString& statement) const
