@@ -93,8 +93,8 @@ CompetitionPage::CompetitionPage(RecordsStore& store, QWidget* parent)
     m_timer->setInterval(kTickMs);
     connect(m_timer, &TickTimer::tick, this, &CompetitionPage::tick);
     connect(ui->StartButton, &QPushButton::clicked, this, &CompetitionPage::startMemorising);
-    connect(ui->DoneButton, &QPushButton::clicked, this, &CompetitionPage::finishMemorising);
-    connect(ui->SubmitButton, &QPushButton::clicked, this, &CompetitionPage::handIn);
+    connect(ui->DoneButton, &QPushButton::clicked, this, &CompetitionPage::doneClicked);
+    connect(ui->SubmitButton, &QPushButton::clicked, this, &CompetitionPage::submitClicked);
     connect(ui->DigitGrid1, &DigitGrid::cursorMoved, this, &CompetitionPage::followHighlight);
     ui->RightColumn->setFixedWidth(kRightColumnWidth);
     setUpChoices();
@@ -205,8 +205,7 @@ CompetitionDiscipline CompetitionPage::chosenDiscipline() const
 // The controls that make sense in the phase under way; the choices wait while an attempt runs.
 void CompetitionPage::showPhase()
 {
-    const bool running =
-        m_phase == Phase::Memorising || m_phase == Phase::Listening || m_phase == Phase::Recalling;
+    const bool running = attemptRunning();
     const bool spoken = spokenChosen();
     if (spoken)
         ensureSpokenPanel();
@@ -258,16 +257,20 @@ qint64 CompetitionPage::elapsedInPhase() const
     return m_clock() - m_phaseStart;
 }
 
+int CompetitionPage::secondsLeftInPhase() const
+{
+    const qint64 allowed =
+        qint64(m_phase == Phase::Memorising ? m_attempt.memoriseSeconds : m_attempt.recallSeconds) *
+        1000;
+    const qint64 left = std::max<qint64>(allowed - elapsedInPhase(), 0);
+    return int((left + 999) / 1000);
+}
+
 void CompetitionPage::showTimeLeft()
 {
-    const bool memorising = m_phase == Phase::Memorising;
-    const qint64 allowed =
-        qint64(memorising ? m_attempt.memoriseSeconds : m_attempt.recallSeconds) * 1000;
-    const qint64 left = std::max<qint64>(allowed - elapsedInPhase(), 0);
-    // Whole seconds, rounded up: the clock reads 00:00:00 only when the time is up.
-    const int seconds = int((left + 999) / 1000);
-    ui->ClockLabel->setText(
-        (memorising ? tr("记忆剩余 %1") : tr("回忆剩余 %1")).arg(SecondsToClock(seconds)));
+    // The clock reads 00:00:00 only when the time is up.
+    ui->ClockLabel->setText((m_phase == Phase::Memorising ? tr("记忆剩余 %1") : tr("回忆剩余 %1"))
+                                .arg(SecondsToClock(secondsLeftInPhase())));
 }
 
 void CompetitionPage::startMemorising()
@@ -303,17 +306,36 @@ void CompetitionPage::handIn()
     endRecall(false);
 }
 
+// "记完了" is one Tab and one Space away from the grid, where Space steps the highlight: ending
+// early is asked first, with the time that would be given away.
+void CompetitionPage::doneClicked()
+{
+    if (m_phase != Phase::Memorising)
+        return;
+    const int left = secondsLeftInPhase();
+    const QString clock = QStringLiteral("%1:%2")
+                              .arg(left / 60, 2, 10, QLatin1Char('0'))
+                              .arg(left % 60, 2, 10, QLatin1Char('0'));
+    if (left == 0 || confirmEnding(tr("还剩 %1，确定结束记忆？").arg(clock)))
+        finishMemorising();
+}
+
+void CompetitionPage::submitClicked()
+{
+    if (m_phase != Phase::Recalling)
+        return;
+    if (secondsLeftInPhase() == 0 || confirmEnding(tr("确定交卷？")))
+        handIn();
+}
+
 void CompetitionPage::tick()
 {
     if (m_phase != Phase::Memorising && m_phase != Phase::Recalling)
         return;
     showTimeLeft();
-    const bool memorising = m_phase == Phase::Memorising;
-    const qint64 allowed =
-        qint64(memorising ? m_attempt.memoriseSeconds : m_attempt.recallSeconds) * 1000;
-    if (elapsedInPhase() < allowed)
+    if (secondsLeftInPhase() > 0)
         return;
-    if (memorising)
+    if (m_phase == Phase::Memorising)
         finishMemorising();
     else
         endRecall(true);
@@ -421,6 +443,47 @@ void CompetitionPage::hideEvent(QHideEvent* event)
         abandon();
 }
 
+bool CompetitionPage::attemptRunning() const
+{
+    return m_phase == Phase::Memorising || m_phase == Phase::Listening ||
+           m_phase == Phase::Recalling;
+}
+
+bool CompetitionPage::confirmLeavingPage()
+{
+    return confirmAbandoning(tr("离开本页会放弃这次尝试，确定吗？"));
+}
+
+bool CompetitionPage::confirmClosing()
+{
+    return confirmAbandoning(tr("关闭程序会放弃这次尝试，确定吗？"));
+}
+
+bool CompetitionPage::confirmAbandoning(const QString& question)
+{
+    return !attemptRunning() || confirmEnding(question);
+}
+
+bool CompetitionPage::confirmEnding(const QString& question)
+{
+    const bool confirmed = confirmModalBox(tr("提示"), question);
+    if (!confirmed)
+        focusTheAttempt();
+    return confirmed;
+}
+
+// The grid, or while the digits are read the panel's own control ("停止"), rather than the
+// button or the toolbar that the question came from.
+void CompetitionPage::focusTheAttempt()
+{
+    if (!attemptRunning())
+        return;
+    QWidget* place = m_phase == Phase::Listening && m_spoken ? m_spoken->widget() : ui->DigitGrid1;
+    if (QWidget* within = place->focusWidget())
+        place = within;
+    place->setFocus(Qt::OtherFocusReason);
+}
+
 void CompetitionPage::abandon()
 {
     if (m_phase == Phase::Listening && m_spoken) {
@@ -462,6 +525,7 @@ void CompetitionPage::ensureSpokenPanel()
     hooks.chooseFile = chooseFile;
     hooks.listeningStarted = [this] { startListening(); };
     hooks.listeningAbandoned = [this] { stopListening(); };
+    hooks.confirmStop = [this] { return confirmEnding(tr("停止会放弃这次尝试，确定吗？")); };
     hooks.settingsChanged = [this] {
         m_store.setSetting(kSpokenSetting, spokenSettingsText(spokenSettings()));
         showRecords();

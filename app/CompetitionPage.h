@@ -43,13 +43,19 @@ public:
     void tick();
 
     Phase phase() const { return m_phase; }
+    // Memorising, listening or recalling: the trainee's time, which nothing ends unasked.
+    bool attemptRunning() const;
+    // Ask, during an attempt, before the window shows another page or closes; true to go on.
+    // On 取消 the keyboard is back where the attempt is worked.
+    bool confirmLeavingPage();
+    bool confirmClosing();
     // The discipline as chosen on the page, with the settings of the trainee's own.
     CompetitionDiscipline chosenDiscipline() const;
     DigitGrid* grid() const;
     // The spoken numbers panel, made when 听记数字 is first chosen; null before.
     QWidget* spokenPanel() const { return m_spoken ? m_spoken->widget() : nullptr; }
 
-    // The steps of an attempt, as the page's buttons take them.
+    // The steps of an attempt; the page's buttons ask first while there is time left.
     void startMemorising();
     void finishMemorising();
     void handIn();
@@ -69,6 +75,14 @@ private:
     void showPhase();
     void showTimeLeft();
     qint64 elapsedInPhase() const;
+    // Whole seconds left in the phase, rounded up: 0 only when the time is up.
+    int secondsLeftInPhase() const;
+    void doneClicked();
+    void submitClicked();
+    bool confirmAbandoning(const QString& question);
+    // Asks the question with 取消 as the safe answer; on 取消 the attempt has the keyboard again.
+    bool confirmEnding(const QString& question);
+    void focusTheAttempt();
     void abandon();
     void endRecall(bool timeUp);
     CompetitionAttempt recordAttempt(const CompetitionScore& score);

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QVariant>
 
 #include <algorithm>
 #include <optional>
@@ -119,6 +120,13 @@ QSize DigitGrid::sizeHint() const
         return {0, 0};
     return {m_numberWidth + m_shape.rowLength * m_cell.width() + m_pointsWidth,
             m_shape.rows() * m_cell.height()};
+}
+
+QVariant DigitGrid::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImCursorRectangle && m_shape.digits > 0)
+        return highlightRect();
+    return QWidget::inputMethodQuery(query);
 }
 
 void DigitGrid::setShape(const DigitShape& shape)

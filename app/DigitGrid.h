@@ -74,6 +74,9 @@ public:
     void pasteDigits(const QString& text);
 
     QSize sizeHint() const override;
+    // The highlight, as the place of the keyboard focus: when Tab takes the focus on from the
+    // grid, the scroll area around it keeps this in view rather than the grid's middle.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 signals:
     // The highlight moved to `area`, in the grid's coordinates.

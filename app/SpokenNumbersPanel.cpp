@@ -5,10 +5,11 @@
 #include "speech/WavFile.h"
 
 #include <QDir>
-#include <QTimer>
 
 namespace {
 constexpr int OwnSizeIndex = 4;
+// The longest "开始" waits for a device still being opened.
+constexpr int StartWaitMilliseconds = 100;
 
 QString digitsReadText(int read, int total)
 {
@@ -44,10 +45,10 @@ SpokenNumbersPanel::SpokenNumbersPanel(QWidget* parent)
     connect(m_ui->saveWav, &QPushButton::clicked, this, &SpokenNumbersPanel::saveWavClicked);
     connect(m_ui->recallSaved, &QPushButton::clicked, this,
             &SpokenNumbersPanel::recallSavedClicked);
-    connect(&m_player, &TrialPlayer::progressed, this, &SpokenNumbersPanel::showProgress);
-    connect(&m_player, &TrialPlayer::finished, this, &SpokenNumbersPanel::heardEveryDigit);
-    connect(&m_player, &TrialPlayer::failed, this, &SpokenNumbersPanel::soundFailed);
-    connect(&m_player, &TrialPlayer::firstSamplesTaken, this, &SpokenNumbersPanel::soundStarted);
+    connect(&m_player, &SoundThreadPlayer::answered, this, &SpokenNumbersPanel::showSoundProblem);
+    connect(&m_player, &SoundThreadPlayer::progressed, this, &SpokenNumbersPanel::showProgress);
+    connect(&m_player, &SoundThreadPlayer::finished, this, &SpokenNumbersPanel::heardEveryDigit);
+    connect(&m_player, &SoundThreadPlayer::failed, this, &SpokenNumbersPanel::soundFailed);
     m_ui->soundProblem->hide();
 }
 
@@ -94,11 +95,6 @@ bool SpokenNumbersPanel::isListening() const
 void SpokenNumbersPanel::showEvent(QShowEvent* event)
 {
     QStackedWidget::showEvent(event);
-    // Said before the first trial, so that a machine without sound is known before "开始".
-    if (!m_soundChecked) {
-        m_soundChecked = true;
-        showSoundProblem(TrialPlayer::outputProblem());
-    }
     prepareClipsAhead();
     openSoundAhead();
 }
@@ -111,15 +107,13 @@ void SpokenNumbersPanel::hideEvent(QHideEvent* event)
         m_player.stop();
 }
 
-// The sound device opens while the trainee makes the choices, after the panel is painted, so
-// that "开始" only makes the sound and hands it over: opening waits for the sound server. A
-// device that will not open is said on "开始".
+// The sound device opens on the sound thread while the trainee makes the choices, so that
+// "开始" only makes the sound and hands it over; the answer (a machine without sound, a server
+// that does not answer) shows as soon as it comes, before "开始".
 void SpokenNumbersPanel::openSoundAhead()
 {
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible() && !isListening() && m_ui->soundProblem->isHidden())
-            m_player.open();
-    });
+    if (isVisible() && !isListening())
+        m_player.openAhead();
 }
 
 // The voice speaks the digits while the trainee makes the choices: a session's first "开始"
@@ -169,16 +163,18 @@ void SpokenNumbersPanel::startClicked()
     m_sound = composeTrial(m_drawDigits(settings().digits));
     if (!m_sound)
         return;
-    const bool soundOpen = m_player.open();
-    if (!soundOpen) {
+    // "开始" pressed as the panel shows finds the device still opening, a moment from open.
+    m_player.awaitAnswer(StartWaitMilliseconds);
+    m_ui->digitsRead->setText(digitsReadText(0, m_trial.settings.digits));
+    // The sound first, the page after: showing the listening page the first time lays it out.
+    if (!m_player.supply(m_sound)) {
         // The trial stays, so that it can be saved as WAV and heard elsewhere.
         showSoundProblem(m_player.problem());
         m_ui->hint->setText(QStringLiteral("这次的数字没有播放出来。"));
+        openSoundAhead();
         return;
     }
-    // The sound first, the page after: showing the listening page the first time lays it out.
-    m_ui->digitsRead->setText(digitsReadText(0, m_trial.settings.digits));
-    m_player.supply(m_sound);
+    emit soundStarted();
     showSoundProblem(QString());
     m_ui->hint->clear();
     setCurrentWidget(m_ui->listeningPhase);
@@ -188,6 +184,8 @@ void SpokenNumbersPanel::startClicked()
 
 void SpokenNumbersPanel::stopClicked()
 {
+    if (m_stopQuestion && !m_stopQuestion())
+        return;
     abandon();
 }
 

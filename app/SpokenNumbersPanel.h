@@ -2,8 +2,8 @@
 
 #include "common/FileChooser.h"
 #include "speech/ClipsAhead.h"
+#include "speech/SoundThreadPlayer.h"
 #include "speech/SpokenTrialSettings.h"
-#include "speech/TrialPlayer.h"
 #include "speech/TrialSound.h"
 
 #include <QStackedWidget>
@@ -28,6 +28,7 @@ public:
 
     using DrawDigits = std::function<QString(int count)>;
     using ChooseFile = std::function<QString(QWidget*, const FileRequest&, const QString&)>;
+    using StopQuestion = std::function<bool()>;
 
     explicit SpokenNumbersPanel(QWidget* parent = nullptr);
     ~SpokenNumbersPanel() override;
@@ -35,6 +36,9 @@ public:
     // Where the panel draws its digits and asks for files: the program's own generator and file
     // chooser, when the panel lives in a module with copies of its own.
     void setProgramHooks(DrawDigits drawDigits, ChooseFile chooseFile);
+    // Asked on "停止" while the digits are read, true to stop: a trial is the trainee's time,
+    // and "停止" holds the focus, one Space away. Without it "停止" stops at once.
+    void setStopQuestion(StopQuestion question) { m_stopQuestion = std::move(question); }
 
     SpokenTrialSettings settings() const;
     // Shows the choices, as kept from an earlier run.
@@ -79,11 +83,11 @@ private:
     std::unique_ptr<Ui::SpokenNumbersPanel> m_ui;
     DrawDigits m_drawDigits = drawSpokenDigits;
     ChooseFile m_chooseFile = chooseFile;
-    TrialPlayer m_player;
+    StopQuestion m_stopQuestion;
+    SoundThreadPlayer m_player;
     ClipsAhead m_clipsAhead;
     Trial m_trial;
     std::shared_ptr<const TrialSound> m_sound;
     // A trial saved as WAV and not yet recalled.
     bool m_savedTrialPending = false;
-    bool m_soundChecked = false;
 };

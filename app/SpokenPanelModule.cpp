@@ -9,6 +9,7 @@ public:
         : m_panel(new SpokenNumbersPanel(parent))
     {
         m_panel->setProgramHooks(hooks.drawDigits, hooks.chooseFile);
+        m_panel->setStopQuestion(hooks.confirmStop);
         QObject::connect(m_panel, &SpokenNumbersPanel::listeningStarted, hooks.listeningStarted);
         QObject::connect(m_panel, &SpokenNumbersPanel::listeningAbandoned,
                          hooks.listeningAbandoned);

@@ -16,7 +16,7 @@ class QWidget;
 
 // Raised whenever the interface below changes, so that a module left over from another build is
 // refused instead of being called with the wrong arguments.
-inline constexpr int kSpokenPanelInterface = 1;
+inline constexpr int kSpokenPanelInterface = 2;
 
 // What the panel asks of the program, and tells it. The program's random generator and file
 // chooser are handed in, since the module's own copies of them would be others than the
@@ -26,6 +26,8 @@ struct SpokenPanelHooks {
     std::function<QString(QWidget*, const FileRequest&, const QString&)> chooseFile;
     std::function<void()> listeningStarted;
     std::function<void()> listeningAbandoned;
+    // Asked on "停止" while the digits are read: true to stop. The program asks in its own boxes.
+    std::function<bool()> confirmStop;
     std::function<void()> settingsChanged;
     std::function<void(const SpokenTrialSettings&, const QString& digits)> trialHeard;
 };

@@ -7,6 +7,7 @@
 #include "ui_Unit_main.h"
 
 #include "app/CodeReviewPage.h"
+#include "app/CompetitionPage.h"
 #include "app/SkinData.h"
 #include "app/StatisticsPage.h"
 #include "common/FailureReport.h"
@@ -24,6 +25,7 @@
 #include "store/RecordsStore.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QIcon>
 #include <QMouseEvent>
@@ -299,10 +301,30 @@ void TForm_main::prepareControls(QWidget* page)
         label->adjustSize();
 }
 
-void TForm_main::showPage(Page page)
+bool TForm_main::showPage(Page page)
 {
+    if (page != ui->PageControl1->currentIndex() && !mayLeaveShownPage())
+        return false;
     ensurePage(page);
     ui->PageControl1->setCurrentIndex(page);
+    return true;
+}
+
+// Leaving the competition page abandons its attempt, which is the trainee's time.
+bool TForm_main::mayLeaveShownPage()
+{
+    return !m_competitionPage || !m_competitionPage->isVisible() ||
+           m_competitionPage->confirmLeavingPage();
+}
+
+void TForm_main::closeEvent(QCloseEvent* event)
+{
+    if (m_competitionPage && m_competitionPage->isVisible() &&
+        !m_competitionPage->confirmClosing()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TForm_main::FormCreate(QObject*)
@@ -321,8 +343,8 @@ void TForm_main::BitBtn1Click(QObject*)
 
 void TForm_main::BitBtn2Click(QObject*)
 {
-    showPage(ElementDrill);
-    drillPage().Button3->click();
+    if (showPage(ElementDrill))
+        drillPage().Button3->click();
 }
 
 void TForm_main::BitBtn3Click(QObject*)

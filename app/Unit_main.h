@@ -127,6 +127,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -134,7 +135,9 @@ private:
     void setUpSkin();
     void setUpLinks();
     void connectClick(QPushButton* button, void (TForm_main::*handler)(QObject*));
-    void showPage(Page page);
+    // False when the trainee chose to stay on the page shown.
+    bool showPage(Page page);
+    bool mayLeaveShownPage();
     void pageShown(int index);
 
     // A row of the table of pages: how the page is built, and what runs each time it is shown.

@@ -1,5 +1,7 @@
 #include "common/ModalBox.h"
 
+#include <QPushButton>
+
 #include <utility>
 
 namespace {
@@ -13,6 +15,22 @@ bool& nextAnswer()
 {
     static bool yes = false;
     return yes;
+}
+
+bool answeredByInterceptor(const QString& caption, const QString& text)
+{
+    interceptor()(ModalBoxRequest{QMessageBox::Question, caption, text, true});
+    return std::exchange(nextAnswer(), false);
+}
+
+// The safe answer is the default, holds the focus and is what Escape gives.
+bool askWithSafeDefault(QMessageBox& box, QMessageBox::StandardButton safe)
+{
+    box.setDefaultButton(safe);
+    box.setEscapeButton(safe);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec() != safe;
 }
 } // namespace
 
@@ -41,14 +59,18 @@ void showModalBox(QMessageBox::Icon icon, const QString& caption, const QString&
 
 bool askModalBox(const QString& caption, const QString& text)
 {
-    if (interceptor()) {
-        interceptor()(ModalBoxRequest{QMessageBox::Question, caption, text, true});
-        return std::exchange(nextAnswer(), false);
-    }
+    if (interceptor())
+        return answeredByInterceptor(caption, text);
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    return box.exec() == QMessageBox::Yes;
+    return askWithSafeDefault(box, QMessageBox::No);
+}
+
+bool confirmModalBox(const QString& caption, const QString& text)
+{
+    if (interceptor())
+        return answeredByInterceptor(caption, text);
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    return askWithSafeDefault(box, QMessageBox::Cancel);
 }

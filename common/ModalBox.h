@@ -13,6 +13,11 @@ void showModalBox(QMessageBox::Icon icon, const QString& caption, const QString&
 // the default, so that Enter or closing the box never does what was asked.
 bool askModalBox(const QString& caption, const QString& text);
 
+// Asks before something that cannot be taken back, with the buttons 确定 and 取消, the same way;
+// true when the user answers 确定. 取消 is the default and holds the focus, so that neither Enter
+// nor Space (nor closing the box) does what was asked.
+bool confirmModalBox(const QString& caption, const QString& text);
+
 // Tests answer boxes without blocking: while an interceptor is set, it receives each box in
 // place of the user, and no box is shown. A question is then answered as set by
 // setNextModalAnswer, once; without it, No.

@@ -55,10 +55,11 @@ const QString ServerLost =
 
 TrialPlayer::TrialPlayer(QObject* parent)
     : QObject(parent)
+    , m_feedTimer(new QTimer(this))
 {
-    m_feedTimer.setTimerType(Qt::PreciseTimer);
-    m_feedTimer.setInterval(FeedMilliseconds);
-    connect(&m_feedTimer, &QTimer::timeout, this, &TrialPlayer::feed);
+    m_feedTimer->setTimerType(Qt::PreciseTimer);
+    m_feedTimer->setInterval(FeedMilliseconds);
+    connect(m_feedTimer, &QTimer::timeout, this, &TrialPlayer::feed);
 }
 
 TrialPlayer::~TrialPlayer()
@@ -78,6 +79,17 @@ QString TrialPlayer::outputProblem()
                    .arg(device.description()) +
                WhatToDo;
     return QString();
+}
+
+QString TrialPlayer::serverNotAnswering()
+{
+    return QStringLiteral("声音服务没有回应：请确认 PulseAudio 或 PipeWire 在运行，") + WhatToDo;
+}
+
+void TrialPlayer::openAndTell(int request)
+{
+    const bool isOpen = open();
+    emit opened(request, isOpen ? QString() : m_problem);
 }
 
 bool TrialPlayer::open()
@@ -107,7 +119,7 @@ void TrialPlayer::supply(std::shared_ptr<const TrialSound> sound)
     m_sound = std::move(sound);
     m_samplesWritten = 0;
     m_digitsBegun = 0;
-    m_feedTimer.start();
+    m_feedTimer->start();
     feed();
 }
 
@@ -203,7 +215,7 @@ void TrialPlayer::fail(QAudio::Error error)
     serverLost = serverLost || error == QAudio::FatalError;
     m_problem = refusal(error);
     const bool playing = isPlaying();
-    m_feedTimer.stop();
+    m_feedTimer->stop();
     QAudioSink* sink = m_sink.release();
     sink->disconnect(this);
     sink->deleteLater();
@@ -216,7 +228,7 @@ void TrialPlayer::fail(QAudio::Error error)
 
 void TrialPlayer::release()
 {
-    m_feedTimer.stop();
+    m_feedTimer->stop();
     if (m_sink) {
         m_sink->disconnect(this);
         m_sink->stop();

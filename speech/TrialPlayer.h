@@ -17,7 +17,9 @@ class QIODevice;
 // samples reach the server at once, not at the sink's next period. After that the server's
 // buffer is kept full, so the device's own clock sets the pace. Progress is what the sink says
 // it has played, not a count of timer ticks. Every problem with the sound system becomes one
-// line of text saying what happened and what to do; nothing here blocks or throws.
+// line of text saying what happened and what to do; nothing here throws. Opening waits inside Qt
+// Multimedia for the sound server, as long as it takes: the program works a player on the sound
+// thread (SoundThreadPlayer), never on the window's.
 class TrialPlayer : public QObject {
     Q_OBJECT
 public:
@@ -26,10 +28,14 @@ public:
 
     // Empty when there is a sound output to play on; otherwise why not and what to do.
     static QString outputProblem();
+    // The line for a sound server that does not answer (one stopped, or hung).
+    static QString serverNotAnswering();
 
     // Opens the sound device, ready for a trial; true when it already is. False, with problem()
     // saying why, when the sound system refuses.
     bool open();
+    // open() for a player moved to a thread of its own: the answer comes as opened().
+    void openAndTell(int request);
     // Starts the trial on the open device: its first samples are handed over before this
     // returns, with firstSamplesTaken().
     void supply(std::shared_ptr<const TrialSound> sound);
@@ -44,6 +50,8 @@ public:
     qint64 playedSamples() const;
 
 signals:
+    // The answer to openAndTell(request): an empty problem when the device is open.
+    void opened(int request, const QString& problem);
     // The sink took the first samples of the sound.
     void firstSamplesTaken();
     // The number of digits begun so far went up.
@@ -65,7 +73,8 @@ private:
     std::unique_ptr<QAudioSink> m_sink;
     // The sink's own input; it belongs to the sink.
     QIODevice* m_input = nullptr;
-    QTimer m_feedTimer;
+    // A child, so that it moves with the player to another thread.
+    QTimer* m_feedTimer;
     QString m_problem;
     qint64 m_samplesWritten = 0;
     int m_digitsBegun = 0;

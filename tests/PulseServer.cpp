@@ -5,6 +5,9 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <chrono>
+#include <csignal>
+
 namespace {
 constexpr int StartMilliseconds = 15000;
 }
@@ -13,6 +16,7 @@ PulseServer::PulseServer() = default;
 
 PulseServer::~PulseServer()
 {
+    resume();
     kill();
 }
 
@@ -100,4 +104,36 @@ void PulseServer::kill()
         return;
     m_server.kill();
     m_server.waitForFinished();
+}
+
+void PulseServer::signalServer(int signal)
+{
+    if (m_server.state() == QProcess::Running)
+        ::kill(pid_t(m_server.processId()), signal);
+}
+
+void PulseServer::pause(int milliseconds)
+{
+    resume();
+    signalServer(SIGSTOP);
+    m_paused = true;
+    const auto server = pid_t(m_server.processId());
+    m_resumer = std::thread([this, milliseconds, server] {
+        std::unique_lock<std::mutex> lock(m_pauseLock);
+        if (!m_resumed.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                [this] { return !m_paused; }))
+            ::kill(server, SIGCONT);
+    });
+}
+
+void PulseServer::resume()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_pauseLock);
+        m_paused = false;
+    }
+    m_resumed.notify_all();
+    if (m_resumer.joinable())
+        m_resumer.join();
+    signalServer(SIGCONT);
 }

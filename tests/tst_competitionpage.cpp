@@ -9,9 +9,12 @@
 #include "app/DigitGrid.h"
 #include "store/RecordsStore.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -21,8 +24,51 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
+
+namespace {
+// Presses a key on each real message box as it shows, where its focus is, and keeps what each
+// box said and which button had the focus. A box the key leaves open is closed a moment later.
+class KeyOnEveryBox {
+public:
+    explicit KeyOnEveryBox(Qt::Key key)
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, key] { pressOnOpenBox(key); });
+        m_timer.start();
+    }
+    QStringList seen() const { return m_seen; }
+
+private:
+    void pressOnOpenBox(Qt::Key key)
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == m_pressed)
+            return;
+        m_pressed = box;
+        QWidget* focused = box->focusWidget() ? box->focusWidget() : box;
+        const auto* button = qobject_cast<QPushButton*>(focused);
+        m_seen.append(box->text() + " → " + (button ? button->text() : QStringLiteral("?")));
+        QTest::keyClick(focused, key);
+        QTimer::singleShot(500, box, [this, box] {
+            m_seen.append(QStringLiteral("left open"));
+            box->reject();
+        });
+    }
+
+    QTimer m_timer;
+    QPointer<QMessageBox> m_pressed;
+    QStringList m_seen;
+};
+
+// The ways of ending an attempt early, or of leaving it.
+enum class Ending { Done, Submit, LeavePage, CloseWindow };
+} // namespace
+
+Q_DECLARE_METATYPE(Ending)
+Q_DECLARE_METATYPE(CompetitionPage::Phase)
 
 class TestCompetitionPage : public QObject {
     Q_OBJECT
@@ -42,6 +88,11 @@ private slots:
     void choicesAreRememberedBetweenRuns();
     void wholeAttemptByKeyboard();
     void viewFollowsTheHighlight();
+    void endingEarlyOrLeavingAsksFirst_data();
+    void endingEarlyOrLeavingAsksFirst();
+    void spaceOrEnterOnTheQuestionKeepsTheAttempt_data();
+    void spaceOrEnterOnTheQuestionKeepsTheAttempt();
+    void tabToTheButtonsAndBackKeepsTheHighlightInView();
 
 private:
     CompetitionPage* openPage();
@@ -56,6 +107,8 @@ private:
     void advance(qint64 milliseconds);
     QString clockText() const { return pageControl<QLabel>("ClockLabel")->text(); }
     QVariant recorded(const QString& statement) const;
+    bool highlightInView() const;
+    void end(Ending ending);
 
     std::unique_ptr<WindowFixture> f;
     CompetitionPage* m_page = nullptr;
@@ -114,6 +167,34 @@ QVariant TestCompetitionPage::recorded(const QString& statement) const
     }
     QSqlDatabase::removeDatabase("peek");
     return value;
+}
+
+// The grid's highlight lies wholly within what the scroll area shows.
+bool TestCompetitionPage::highlightInView() const
+{
+    auto* scroll = pageControl<QScrollArea>("GridScroll");
+    const QRect shown(
+        QPoint(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value()),
+        scroll->viewport()->size());
+    return shown.contains(m_page->grid()->cellRect(m_page->grid()->cursor()));
+}
+
+void TestCompetitionPage::end(Ending ending)
+{
+    switch (ending) {
+    case Ending::Done:
+        QTest::mouseClick(pageControl<QPushButton>("DoneButton"), Qt::LeftButton);
+        break;
+    case Ending::Submit:
+        QTest::mouseClick(pageControl<QPushButton>("SubmitButton"), Qt::LeftButton);
+        break;
+    case Ending::LeavePage:
+        f->click(Control::kEntryPage);
+        break;
+    case Ending::CloseWindow:
+        f->window().close();
+        break;
+    }
 }
 
 // "比赛项目" sits right of "帮助" on its row, as large as it, next after it in the tab order, and
@@ -234,6 +315,7 @@ void TestCompetitionPage::fullAttemptIsScoredMarkedAndRecorded()
 
     advance(12500);
     QCOMPARE(clockText(), QStringLiteral("记忆剩余 00:00:48"));
+    f->boxes().answerNextQuestion(true);
     pageControl<QPushButton>("DoneButton")->click();
     QCOMPARE(m_page->phase(), CompetitionPage::Phase::Recalling);
     QCOMPARE(grid->mode(), DigitGrid::Mode::Recall);
@@ -251,6 +333,7 @@ void TestCompetitionPage::fullAttemptIsScoredMarkedAndRecorded()
         QTest::keyClicks(grid, QString(typed));
     }
     advance(30000);
+    f->boxes().answerNextQuestion(true);
     pageControl<QPushButton>("SubmitButton")->click();
 
     QCOMPARE(m_page->phase(), CompetitionPage::Phase::Scored);
@@ -265,7 +348,8 @@ void TestCompetitionPage::fullAttemptIsScoredMarkedAndRecorded()
     QCOMPARE(pageControl<QLabel>("ResultLabel")->text(),
              QStringLiteral("得分 23　正确 43 / 45 位　记忆用时 12.5 秒"));
     QVERIFY(pageControl<QLabel>("NewBestLabel")->isVisible());
-    QVERIFY(f->boxes().texts().isEmpty());
+    // Ending each phase early was asked, and nothing else.
+    QCOMPARE(f->boxes().texts(), (QStringList{"还剩 00:48，确定结束记忆？", "确定交卷？"}));
     auto* table = pageControl<QTableWidget>("RecordsTable");
     QCOMPARE(table->rowCount(), 1);
     QCOMPARE(table->item(0, 1)->text(), QStringLiteral("23"));
@@ -347,7 +431,10 @@ void TestCompetitionPage::leavingThePageAbandonsTheAttempt()
     openPage();
     chooseCustom(20, 10, 60, 60);
     m_page->startMemorising();
+    f->boxes().clear();
+    f->boxes().answerNextQuestion(true);
     f->click(Control::kEntryPage);
+    QCOMPARE(f->boxes().texts(), QStringList{"离开本页会放弃这次尝试，确定吗？"});
     QCOMPARE(m_page->phase(), CompetitionPage::Phase::Idle);
     f->click(Control::kTrainingPage);
     f->click("Button12");
@@ -392,12 +479,14 @@ void TestCompetitionPage::wholeAttemptByKeyboard()
     const QString question = grid->question();
     QTest::keyClick(grid, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("DoneButton"));
+    f->boxes().answerNextQuestion(true);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(m_page->phase(), CompetitionPage::Phase::Recalling);
     QTRY_VERIFY(grid->hasFocus());
     QTest::keyClicks(grid, question);
     QTest::keyClick(grid, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("SubmitButton"));
+    f->boxes().answerNextQuestion(true);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(m_page->phase(), CompetitionPage::Phase::Scored);
     QVERIFY(pageControl<QLabel>("ResultLabel")->text().startsWith(QStringLiteral("得分 10")));
@@ -415,11 +504,121 @@ void TestCompetitionPage::viewFollowsTheHighlight()
     QTest::keyClick(grid, Qt::Key_PageDown);
     QTest::keyClick(grid, Qt::Key_End);
     QCOMPARE(grid->cursor(), 25 * 40 + 38);
-    const QRect highlight = grid->cellRect(grid->cursor());
-    const QRect shown(
-        QPoint(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value()),
-        scroll->viewport()->size());
-    QVERIFY(shown.contains(highlight));
+    QVERIFY(highlightInView());
+}
+
+void TestCompetitionPage::endingEarlyOrLeavingAsksFirst_data()
+{
+    QTest::addColumn<bool>("recalling");
+    QTest::addColumn<Ending>("ending");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<CompetitionPage::Phase>("phaseAfter");
+
+    const QString leave = QStringLiteral("离开本页会放弃这次尝试，确定吗？");
+    const QString close = QStringLiteral("关闭程序会放弃这次尝试，确定吗？");
+    using Phase = CompetitionPage::Phase;
+    // 29 s of the 5 minutes gone.
+    QTest::addRow("记完了") << false << Ending::Done << "还剩 04:31，确定结束记忆？"
+                            << Phase::Recalling;
+    QTest::addRow("交卷") << true << Ending::Submit << "确定交卷？" << Phase::Scored;
+    QTest::addRow("another page, memorising") << false << Ending::LeavePage << leave << Phase::Idle;
+    QTest::addRow("another page, recalling") << true << Ending::LeavePage << leave << Phase::Idle;
+    QTest::addRow("window closed, memorising")
+        << false << Ending::CloseWindow << close << Phase::Idle;
+    QTest::addRow("window closed, recalling")
+        << true << Ending::CloseWindow << close << Phase::Idle;
+}
+
+// Each way of ending an attempt before its time asks first. On 取消 nothing changes and the keys
+// go to the grid again; on 确定 it goes on.
+void TestCompetitionPage::endingEarlyOrLeavingAsksFirst()
+{
+    QFETCH(bool, recalling);
+    QFETCH(Ending, ending);
+    QFETCH(QString, question);
+    QFETCH(CompetitionPage::Phase, phaseAfter);
+    openPage();
+    pageControl<QComboBox>("DisciplineBox")->setCurrentIndex(0);
+    m_page->startMemorising();
+    if (recalling)
+        m_page->finishMemorising();
+    advance(29000);
+    const CompetitionPage::Phase phase = m_page->phase();
+    auto* pages = f->control<QTabWidget>("PageControl1");
+    f->boxes().clear();
+
+    end(ending);
+    QCOMPARE(f->boxes().texts(), QStringList{question});
+    QCOMPARE(m_page->phase(), phase);
+    QCOMPARE(pages->currentIndex(), int(TForm_main::Competition));
+    QVERIFY(f->window().isVisible());
+    QTRY_VERIFY(m_page->grid()->hasFocus());
+
+    f->boxes().answerNextQuestion(true);
+    end(ending);
+    QCOMPARE(f->boxes().texts(), (QStringList{question, question}));
+    QCOMPARE(m_page->phase(), phaseAfter);
+    if (ending == Ending::LeavePage)
+        QCOMPARE(pages->currentIndex(), int(TForm_main::CodeEntry));
+    QCOMPARE(f->window().isVisible(), ending != Ending::CloseWindow);
+    QCOMPARE(recorded("select count(*) from competition_attempt").toInt(),
+             phaseAfter == CompetitionPage::Phase::Scored ? 1 : 0);
+}
+
+void TestCompetitionPage::spaceOrEnterOnTheQuestionKeepsTheAttempt_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addRow("Space") << int(Qt::Key_Space);
+    QTest::addRow("Enter") << int(Qt::Key_Return);
+    QTest::addRow("Escape") << int(Qt::Key_Escape);
+}
+
+// The real question, as a stray key meets it: Tab from the grid, Space on "记完了", then the key on
+// the box. 取消 holds the focus and is the default, so the attempt goes on.
+void TestCompetitionPage::spaceOrEnterOnTheQuestionKeepsTheAttempt()
+{
+    QFETCH(int, key);
+    openPage();
+    chooseCustom(10, 10, 60, 60);
+    m_page->startMemorising();
+    DigitGrid* grid = m_page->grid();
+    QTRY_VERIFY(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("DoneButton"));
+    // The boxes show for real for the rest of this test.
+    setModalBoxInterceptor({});
+    KeyOnEveryBox presser{Qt::Key(key)};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(presser.seen(), QStringList{"还剩 01:00，确定结束记忆？ → 取消"});
+    QCOMPARE(m_page->phase(), CompetitionPage::Phase::Memorising);
+    // The desktop gives the window back the keyboard once the box is gone; the grid has it.
+    f->window().activateWindow();
+    QTRY_VERIFY(grid->hasFocus());
+}
+
+// Tab from the grid to "记完了" and back, deep in a page of 125 rows: the highlight stays in view
+// all along, and the keys step it again.
+void TestCompetitionPage::tabToTheButtonsAndBackKeepsTheHighlightInView()
+{
+    openPage();
+    pageControl<QComboBox>("DisciplineBox")->setCurrentIndex(3);
+    m_page->startMemorising();
+    DigitGrid* grid = m_page->grid();
+    QTRY_VERIFY(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_PageDown);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(grid->cursor(), 26 * 40);
+    QVERIFY(highlightInView());
+
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("DoneButton"));
+    QVERIFY(highlightInView());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTRY_VERIFY(grid->hasFocus());
+    QVERIFY(highlightInView());
+    QTest::keyClick(grid, Qt::Key_Space);
+    QCOMPARE(grid->cursor(), 26 * 40 + 2);
+    QVERIFY(highlightInView());
 }
 
 NUMEMO_TEST_MAIN(TestCompetitionPage)

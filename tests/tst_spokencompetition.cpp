@@ -10,6 +10,7 @@
 #include "common/FileChooser.h"
 #include "store/RecordsStore.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -31,6 +32,8 @@ private slots:
     void cleanup();
     void trialIsHeardRecalledAndScoredToTheFirstMistake();
     void leavingThePageAbandonsTheTrial();
+    void stoppingOrLeavingAsksFirst_data();
+    void stoppingOrLeavingAsksFirst();
     void choicesAreRememberedBetweenRuns();
     void wavIsNeverSavedOverTheProgramsOwnFiles_data();
     void wavIsNeverSavedOverTheProgramsOwnFiles();
@@ -81,6 +84,8 @@ void TestSpokenCompetition::chooseSpoken(int digits)
     pageControl<QComboBox>("trialSize")->setCurrentIndex(4);
     pageControl<QSpinBox>("digits")->setValue(digits);
     pageControl<QDoubleSpinBox>("pace")->setValue(0.5);
+    // The device opened ahead, as the trainee's choosing gives it time to.
+    QVERIFY(QTest::qWaitFor([&] { return m_server.playbackStreamCount() == 1; }));
 }
 
 QVariant TestSpokenCompetition::recorded(const QString& statement) const
@@ -128,6 +133,7 @@ void TestSpokenCompetition::trialIsHeardRecalledAndScoredToTheFirstMistake()
     answer[16] = QChar(u'0' + (question[16].digitValue() + 1) % 10);
     for (QChar digit : answer)
         QTest::keyClick(grid, digit.toLatin1());
+    f->boxes().answerNextQuestion(true);
     QTest::mouseClick(pageControl<QPushButton>("SubmitButton"), Qt::LeftButton);
 
     QCOMPARE(m_page->phase(), CompetitionPage::Phase::Scored);
@@ -152,11 +158,62 @@ void TestSpokenCompetition::leavingThePageAbandonsTheTrial()
     chooseSpoken(40);
     QTest::mouseClick(pageControl<QPushButton>("start"), Qt::LeftButton);
     QCOMPARE(m_page->phase(), CompetitionPage::Phase::Listening);
+    f->boxes().clear();
+    f->boxes().answerNextQuestion(true);
     f->click(Control::kTrainingPage);
+    QCOMPARE(f->boxes().texts(), QStringList{"离开本页会放弃这次尝试，确定吗？"});
     QCOMPARE(m_page->phase(), CompetitionPage::Phase::Idle);
     // The panel is back at its choices.
     auto* panel = qobject_cast<QStackedWidget*>(m_page->spokenPanel());
     QVERIFY(panel);
+    QCOMPARE(panel->currentWidget()->objectName(), QStringLiteral("settingsPhase"));
+    QCOMPARE(recorded("select count(*) from competition_attempt").toInt(), 0);
+}
+
+void TestSpokenCompetition::stoppingOrLeavingAsksFirst_data()
+{
+    QTest::addColumn<QString>("way"); // of ending the trial
+    QTest::addColumn<QString>("question");
+    QTest::addRow("Space on 停止, which has the focus") << "stop"
+                                                        << "停止会放弃这次尝试，确定吗？";
+    QTest::addRow("another page") << "leave"
+                                  << "离开本页会放弃这次尝试，确定吗？";
+    QTest::addRow("window closed") << "close"
+                                   << "关闭程序会放弃这次尝试，确定吗？";
+}
+
+// While the digits are read, each way of ending the trial asks first: on 取消 the digits go on
+// being read and "停止" has the focus again; on 确定 the trial ends unscored.
+void TestSpokenCompetition::stoppingOrLeavingAsksFirst()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, question);
+    chooseSpoken(40);
+    QTest::mouseClick(pageControl<QPushButton>("start"), Qt::LeftButton);
+    QCOMPARE(m_page->phase(), CompetitionPage::Phase::Listening);
+    auto* stop = pageControl<QPushButton>("stop");
+    QTRY_VERIFY(stop->hasFocus());
+    const auto endTrial = [&] {
+        if (way == "stop")
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        else if (way == "leave")
+            f->click(Control::kTrainingPage);
+        else
+            f->window().close();
+    };
+    f->boxes().clear();
+
+    endTrial();
+    QCOMPARE(f->boxes().texts(), QStringList{question});
+    QCOMPARE(m_page->phase(), CompetitionPage::Phase::Listening);
+    QVERIFY(m_page->isVisible());
+    QTRY_VERIFY(stop->hasFocus());
+
+    f->boxes().answerNextQuestion(true);
+    endTrial();
+    QCOMPARE(f->boxes().texts(), (QStringList{question, question}));
+    QCOMPARE(m_page->phase(), CompetitionPage::Phase::Idle);
+    auto* panel = qobject_cast<QStackedWidget*>(m_page->spokenPanel());
     QCOMPARE(panel->currentWidget()->objectName(), QStringLiteral("settingsPhase"));
     QCOMPARE(recorded("select count(*) from competition_attempt").toInt(), 0);
 }

@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -17,8 +18,38 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 Q_DECLARE_METATYPE(SpokenNumbersPanel::Trial)
+
+namespace {
+// How long a stopped server stays stopped at most: a window that waits for it fails the test.
+constexpr int PauseMilliseconds = 20000;
+// The window must answer well within this while the server does not; waiting for the server
+// took 30 s and more.
+constexpr qint64 AnswerBoundMs = 500;
+
+// The longest the window took to handle an event posted to it, over `milliseconds`.
+qint64 longestEventDelay(int milliseconds)
+{
+    qint64 longest = 0;
+    QElapsedTimer span;
+    span.start();
+    while (span.elapsed() < milliseconds) {
+        QElapsedTimer delay;
+        delay.start();
+        bool handled = false;
+        QTimer::singleShot(0, qApp, [&handled] { handled = true; });
+        if (!QTest::qWaitFor([&handled] { return handled; }, 60000))
+            return delay.elapsed();
+        longest = std::max(longest, delay.elapsed());
+        QTest::qWait(20);
+    }
+    return longest;
+}
+} // namespace
 
 // The spoken numbers panel for real: its choices, a trial heard through a PulseAudio server of
 // the test's own, "停止", and a machine without sound, where the trial is saved as WAV instead.
@@ -28,11 +59,15 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    // Run on its own (NUMEMO_TEST_HUNG_SERVER set): a server stopped before the panel first
+    // shows.
+    void serverHungAtFirstShowLeavesTheWindowAnswering();
     void everyControlHasAnAccessibleName();
     void recallTimeFollowsTheSize_data();
     void recallTimeFollowsTheSize();
     void trialIsHeardThenHandedOn();
     void stopAbandonsTheTrial();
+    void serverHungMidTrialLeavesTheWindowAnswering();
     void soundDeviceIsHeldOnlyWhileShown();
     void clipsAreMadeWhileTheTraineeChooses();
     // Run on its own (NUMEMO_TEST_WITHOUT_SOUND set): a process that never had a sound server.
@@ -42,9 +77,15 @@ private slots:
 
 private:
     template <typename T> T* child(const char* name) { return m_panel->findChild<T*>(name); }
+    // The device opened ahead, as the trainee's choosing gives it time to.
+    bool deviceOpened() const
+    {
+        return QTest::qWaitFor([&] { return m_server.playbackStreamCount() == 1; });
+    }
 
     PulseServer m_server;
     bool m_withoutSound = qEnvironmentVariableIsSet("NUMEMO_TEST_WITHOUT_SOUND");
+    bool m_hungServer = qEnvironmentVariableIsSet("NUMEMO_TEST_HUNG_SERVER");
     QTemporaryDir m_noServerFolder;
     std::unique_ptr<SpokenNumbersPanel> m_panel;
 };
@@ -62,6 +103,9 @@ void SpokenNumbersPanelTest::initTestCase()
     if (!problem.isEmpty())
         QSKIP(qPrintable("no PulseAudio server for the test: " + problem));
     qputenv("PULSE_SERVER", m_server.address().toLocal8Bit());
+    // Before anything of the program has asked for a sound device.
+    if (m_hungServer)
+        m_server.pause(PauseMilliseconds);
 }
 
 void SpokenNumbersPanelTest::init()
@@ -128,8 +172,8 @@ void SpokenNumbersPanelTest::recallTimeFollowsTheSize()
 
 void SpokenNumbersPanelTest::trialIsHeardThenHandedOn()
 {
-    if (m_withoutSound)
-        QSKIP("this run has no sound server");
+    if (m_withoutSound || m_hungServer)
+        QSKIP("this run has no sound server that answers");
     child<QComboBox>("trialSize")->setCurrentIndex(4);
     child<QSpinBox>("digits")->setValue(10);
     child<QDoubleSpinBox>("pace")->setValue(0.5);
@@ -137,6 +181,7 @@ void SpokenNumbersPanelTest::trialIsHeardThenHandedOn()
     QVERIFY(child<QLabel>("soundProblem")->isHidden());
     QSignalSpy heard(m_panel.get(), &SpokenNumbersPanel::trialHeard);
     QSignalSpy started(m_panel.get(), &SpokenNumbersPanel::soundStarted);
+    QVERIFY(deviceOpened());
     QTest::mouseClick(child<QPushButton>("start"), Qt::LeftButton);
     QVERIFY(m_panel->isListening());
     // The device, opened ahead, took the first samples before "开始" was done.
@@ -156,10 +201,11 @@ void SpokenNumbersPanelTest::trialIsHeardThenHandedOn()
 
 void SpokenNumbersPanelTest::stopAbandonsTheTrial()
 {
-    if (m_withoutSound)
-        QSKIP("this run has no sound server");
+    if (m_withoutSound || m_hungServer)
+        QSKIP("this run has no sound server that answers");
     QSignalSpy heard(m_panel.get(), &SpokenNumbersPanel::trialHeard);
     QSignalSpy started(m_panel.get(), &SpokenNumbersPanel::soundStarted);
+    QVERIFY(deviceOpened());
     QTest::mouseClick(child<QPushButton>("start"), Qt::LeftButton);
     QCOMPARE(started.count(), 1);
     QTest::mouseClick(child<QPushButton>("stop"), Qt::LeftButton);
@@ -169,10 +215,63 @@ void SpokenNumbersPanelTest::stopAbandonsTheTrial()
     QCOMPARE(heard.count(), 0);
 }
 
+// The server stopped (SIGSTOP) while the digits are read: "停止" and the device opened again for
+// the next trial wait for nothing, the window goes on answering, and the panel says the server
+// does not answer, until it does again.
+void SpokenNumbersPanelTest::serverHungMidTrialLeavesTheWindowAnswering()
+{
+    if (m_withoutSound || m_hungServer)
+        QSKIP("this run has no sound server that answers");
+    QSignalSpy started(m_panel.get(), &SpokenNumbersPanel::soundStarted);
+    QVERIFY(deviceOpened());
+    QTest::mouseClick(child<QPushButton>("start"), Qt::LeftButton);
+    QCOMPARE(started.count(), 1);
+    QTest::qWait(300);
+    m_server.pause(PauseMilliseconds);
+    QTest::qWait(300);
+
+    QElapsedTimer stopping;
+    stopping.start();
+    QTest::mouseClick(child<QPushButton>("stop"), Qt::LeftButton);
+    QVERIFY2(stopping.elapsed() < AnswerBoundMs, qPrintable(QString::number(stopping.elapsed())));
+    QVERIFY(!m_panel->isListening());
+    const qint64 longest = longestEventDelay(1500);
+    QVERIFY2(longest < AnswerBoundMs, qPrintable(QString::number(longest) + " ms"));
+    QLabel* problem = child<QLabel>("soundProblem");
+    QTRY_VERIFY(problem->isVisible());
+    QVERIFY2(problem->text().contains("没有回应"), qPrintable(problem->text()));
+
+    m_server.resume();
+    QTRY_VERIFY_WITH_TIMEOUT(problem->isHidden(), 15000);
+    QTest::mouseClick(child<QPushButton>("start"), Qt::LeftButton);
+    QVERIFY(m_panel->isListening());
+    QCOMPARE(started.count(), 2);
+}
+
+// The server already stopped when the panel first shows: the window answers, says the server
+// does not answer, and plays once it does.
+void SpokenNumbersPanelTest::serverHungAtFirstShowLeavesTheWindowAnswering()
+{
+    if (!m_hungServer)
+        QSKIP("run with NUMEMO_TEST_HUNG_SERVER set, in a process of its own");
+    const qint64 longest = longestEventDelay(1500);
+    QVERIFY2(longest < AnswerBoundMs, qPrintable(QString::number(longest) + " ms"));
+    QLabel* problem = child<QLabel>("soundProblem");
+    QTRY_VERIFY(problem->isVisible());
+    QVERIFY2(problem->text().contains("没有回应"), qPrintable(problem->text()));
+
+    m_server.resume();
+    QTRY_VERIFY_WITH_TIMEOUT(problem->isHidden(), 15000);
+    QSignalSpy started(m_panel.get(), &SpokenNumbersPanel::soundStarted);
+    QTest::mouseClick(child<QPushButton>("start"), Qt::LeftButton);
+    QVERIFY(m_panel->isListening());
+    QCOMPARE(started.count(), 1);
+}
+
 void SpokenNumbersPanelTest::soundDeviceIsHeldOnlyWhileShown()
 {
-    if (m_withoutSound)
-        QSKIP("this run has no sound server");
+    if (m_withoutSound || m_hungServer)
+        QSKIP("this run has no sound server that answers");
     auto openStreams = [&](int expected) {
         return QTest::qWaitFor([&] { return m_server.playbackStreamCount() == expected; });
     };

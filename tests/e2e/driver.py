@@ -400,6 +400,23 @@ class Program:
         press(buttons[0])
         wait_until(f"the notice {text!r} closes", lambda: not self.notices())
 
+    def answer_question(self, ending, answer, timeout=10.0):
+        """Waits for the question captioned "提示" whose text ends with `ending`, checks that it
+        offers "确定" and "取消" with "取消" the default, and presses the button named `answer`."""
+        box = wait_until(f"a question ending {ending!r} appears",
+                         lambda: (self.notices() or [None])[0], timeout=timeout,
+                         seen=lambda: [t.name for t in children(self.app)])
+        nodes = list(walk(box))
+        labels = [n.name for n in nodes if role(n) == pyatspi.ROLE_LABEL]
+        buttons = {n.name: n for n in nodes if role(n) == pyatspi.ROLE_PUSH_BUTTON}
+        expect(any(label.endswith(ending) for label in labels),
+               f"the question should end with {ending!r}; it says {labels!r}")
+        expect_equal(sorted(buttons), ["取消", "确定"], f"the buttons of the question {ending!r}")
+        expect(has_state(buttons["取消"], pyatspi.STATE_IS_DEFAULT),
+               f"取消 should be the default button of the question {ending!r}")
+        press(buttons[answer])
+        wait_until(f"the question {ending!r} closes", lambda: not self.notices())
+
     def expect_no_notice(self):
         open_notices = self.notices()
         if open_notices:

@@ -528,7 +528,13 @@ class Scenario:
                    seen=lambda: rows[0].getSelection(0))
         self.shoot(program, "page-competition-memorise.png")
 
+        # Ending early is asked first: 取消 keeps the digits, 确定 ends memorising.
         press(program.button("competition", "记完了"))
+        program.answer_question("确定结束记忆？", "取消")
+        expect(any(role(node) == pyatspi.ROLE_LIST and node.name == "记忆数字"
+                   for node in walk(page)), "the digits are still there after 取消")
+        press(program.button("competition", "记完了"))
+        program.answer_question("确定结束记忆？", "确定")
         wait_until("the recall grid is there", lambda: any(
             role(node) == pyatspi.ROLE_LIST and node.name == "回忆" for node in walk(page)))
         # The first row right (40); the second with one wrong digit (half, 20); the last written
@@ -539,6 +545,7 @@ class Scenario:
         press_keys("Right")
         type_keys(answer[86:])
         press(program.button("competition", "交卷"))
+        program.answer_question("确定交卷？", "确定")
         result = wait_until("the result shows", lambda: next(
             (node for node in walk(page)
              if role(node) == pyatspi.ROLE_LABEL and node.name.startswith("得分")), None))
