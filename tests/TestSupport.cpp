@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
 #include <QVariant>
 
 #ifndef Q_OS_WIN
@@ -158,4 +159,21 @@ bool rewriteAsAnotherCopy(const QString& folder, const QString& code, const QStr
     } catch (const StoreError&) {
         return false;
     }
+}
+
+void addRowsNamingTheProgramsOwnFiles(const QString& link)
+{
+    QTest::addRow("the code table") << "num.mdb";
+    QTest::addRow("the records") << "records.db";
+    QTest::addRow("the code table's log") << "num.mdb-wal";
+    QTest::addRow("the records' log") << "records.db-wal";
+    QTest::addRow("the records' shared memory") << "records.db-shm";
+    QTest::addRow("a rollback journal") << "num.mdb-journal";
+    QTest::addRow("through ..") << "sub/../num.mdb";
+#ifndef Q_OS_WIN
+    QTest::addRow("through a link") << link;
+#else
+    Q_UNUSED(link);
+    QTest::addRow("in another case") << "NUM.MDB";
+#endif
 }

@@ -54,3 +54,9 @@ void writeCodeTable(const QString& databasePath, const QList<QStringList>& rows)
 // as "修改" does there; false when the code is not stored or the write failed.
 bool rewriteAsAnotherCopy(const QString& folder, const QString& code, const QString& column,
                           const QString& word);
+
+// The rows of a table with a column "target" (a path in the program's folder) naming one of the
+// program's own files, each in another way: the code table, the records, the files SQLite keeps
+// beside them, through "..", and through `link`, a symbolic link that the test makes to one of
+// them (on Windows, where a shortcut is a file of its own, the code table in another case).
+void addRowsNamingTheProgramsOwnFiles(const QString& link);

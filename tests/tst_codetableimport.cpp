@@ -527,19 +527,7 @@ void TestCodeTableImport::exportButtonWritesTheChosenFile()
 void TestCodeTableImport::exportRefusesTheProgramsOwnFiles_data()
 {
     QTest::addColumn<QString>("target"); // in the program's folder
-
-    QTest::addRow("the code table") << "num.mdb";
-    QTest::addRow("the records, not made yet") << "records.db";
-    QTest::addRow("the code table's log") << "num.mdb-wal";
-    QTest::addRow("the records' shared memory") << "records.db-shm";
-    QTest::addRow("a rollback journal") << "num.mdb-journal";
-    QTest::addRow("through ..") << "sub/../num.mdb";
-#ifndef Q_OS_WIN
-    // A shortcut on Windows is a file of its own, which an export may replace.
-    QTest::addRow("through a link") << "link.csv";
-#else
-    QTest::addRow("in another case") << "NUM.MDB";
-#endif
+    addRowsNamingTheProgramsOwnFiles("link.csv");
 }
 
 // Whichever way the save dialog names one of the program's own files, nothing is written: the

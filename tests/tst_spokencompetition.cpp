@@ -4,6 +4,7 @@
 
 #include "PulseServer.h"
 #include "TestMain.h"
+#include "TestSupport.h"
 #include "WindowFixture.h"
 #include "app/CompetitionPage.h"
 #include "app/DigitGrid.h"
@@ -239,16 +240,7 @@ void TestSpokenCompetition::choicesAreRememberedBetweenRuns()
 void TestSpokenCompetition::wavIsNeverSavedOverTheProgramsOwnFiles_data()
 {
     QTest::addColumn<QString>("target"); // in the program's folder
-
-    QTest::addRow("the code table") << "num.mdb";
-    QTest::addRow("the records") << "records.db";
-    QTest::addRow("the records' log") << "records.db-wal";
-    QTest::addRow("the records' shared memory") << "records.db-shm";
-    QTest::addRow("the code table's rollback journal") << "num.mdb-journal";
-    QTest::addRow("through ..") << "sub/../records.db";
-#ifndef Q_OS_WIN
-    QTest::addRow("through a link") << "link.wav";
-#endif
+    addRowsNamingTheProgramsOwnFiles("link.wav");
 }
 
 // Saving the trial as WAV onto one of the program's files writes nothing: the box says why, and

@@ -77,6 +77,9 @@ private slots:
 
 private:
     template <typename T> T* child(const char* name) { return m_panel->findChild<T*>(name); }
+    // With the server stopped: the window answers and the panel says the server does not; once
+    // the server goes on, the line goes and 开始 plays.
+    void answersWhileTheServerIsStoppedThenPlays();
     // The device opened ahead, as the trainee's choosing gives it time to.
     bool deviceOpened() const
     {
@@ -235,16 +238,9 @@ void SpokenNumbersPanelTest::serverHungMidTrialLeavesTheWindowAnswering()
     QTest::mouseClick(child<QPushButton>("stop"), Qt::LeftButton);
     QVERIFY2(stopping.elapsed() < AnswerBoundMs, qPrintable(QString::number(stopping.elapsed())));
     QVERIFY(!m_panel->isListening());
-    const qint64 longest = longestEventDelay(1500);
-    QVERIFY2(longest < AnswerBoundMs, qPrintable(QString::number(longest) + " ms"));
-    QLabel* problem = child<QLabel>("soundProblem");
-    QTRY_VERIFY(problem->isVisible());
-    QVERIFY2(problem->text().contains("没有回应"), qPrintable(problem->text()));
-
-    m_server.resume();
-    QTRY_VERIFY_WITH_TIMEOUT(problem->isHidden(), 15000);
-    QTest::mouseClick(child<QPushButton>("start"), Qt::LeftButton);
-    QVERIFY(m_panel->isListening());
+    answersWhileTheServerIsStoppedThenPlays();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(started.count(), 2);
 }
 
@@ -254,17 +250,10 @@ void SpokenNumbersPanelTest::serverHungAtFirstShowLeavesTheWindowAnswering()
 {
     if (!m_hungServer)
         QSKIP("run with NUMEMO_TEST_HUNG_SERVER set, in a process of its own");
-    const qint64 longest = longestEventDelay(1500);
-    QVERIFY2(longest < AnswerBoundMs, qPrintable(QString::number(longest) + " ms"));
-    QLabel* problem = child<QLabel>("soundProblem");
-    QTRY_VERIFY(problem->isVisible());
-    QVERIFY2(problem->text().contains("没有回应"), qPrintable(problem->text()));
-
-    m_server.resume();
-    QTRY_VERIFY_WITH_TIMEOUT(problem->isHidden(), 15000);
     QSignalSpy started(m_panel.get(), &SpokenNumbersPanel::soundStarted);
-    QTest::mouseClick(child<QPushButton>("start"), Qt::LeftButton);
-    QVERIFY(m_panel->isListening());
+    answersWhileTheServerIsStoppedThenPlays();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(started.count(), 1);
 }
 
@@ -350,6 +339,20 @@ void SpokenNumbersPanelTest::withoutSoundTheTrialIsSavedAndRecalled()
     const QByteArray data = file.readAll();
     const QList<qint16> samples = sound->renderAll();
     QCOMPARE(data, QByteArray(reinterpret_cast<const char*>(samples.constData()), data.size()));
+}
+
+void SpokenNumbersPanelTest::answersWhileTheServerIsStoppedThenPlays()
+{
+    const qint64 longest = longestEventDelay(1500);
+    QVERIFY2(longest < AnswerBoundMs, qPrintable(QString::number(longest) + " ms"));
+    QLabel* problem = child<QLabel>("soundProblem");
+    QTRY_VERIFY(problem->isVisible());
+    QVERIFY2(problem->text().contains("没有回应"), qPrintable(problem->text()));
+
+    m_server.resume();
+    QTRY_VERIFY_WITH_TIMEOUT(problem->isHidden(), 15000);
+    QTest::mouseClick(child<QPushButton>("start"), Qt::LeftButton);
+    QVERIFY(m_panel->isListening());
 }
 
 NUMEMO_TEST_MAIN(SpokenNumbersPanelTest)
