@@ -54,7 +54,7 @@ CodeReviewPage::CodeReviewPage(ReviewSession& session, RecordsStore& store, QWid
     connect(m_form->RetentionBox, &QDoubleSpinBox::valueChanged, this,
             &CodeReviewPage::settingsEdited);
     connect(&m_session, &ReviewSession::countsChanged, this, &CodeReviewPage::showCounts);
-    connect(&m_session, &ReviewSession::dayChanged, this, &CodeReviewPage::checkDay);
+    connect(&m_session, &ReviewSession::dayChanged, this, &CodeReviewPage::dayBegan);
 }
 
 CodeReviewPage::~CodeReviewPage() = default;
@@ -84,7 +84,6 @@ void CodeReviewPage::start()
         m_form->RetentionBox->setValue(settings.retention);
     }
     m_form->NextTimeLabel->clear();
-    m_day = m_session.today();
     tellIfClockWentBack();
     showNextCard();
 }
@@ -98,12 +97,8 @@ void CodeReviewPage::tellIfClockWentBack()
     m_form->NextTimeLabel->setText(clockWentBackLine());
 }
 
-void CodeReviewPage::checkDay()
+void CodeReviewPage::dayBegan()
 {
-    const qint64 today = m_session.today();
-    if (today == m_day)
-        return;
-    m_day = today;
     tellIfClockWentBack();
     // A card on show stays until it is graded; the day's end may have cards again.
     if (m_session.current())

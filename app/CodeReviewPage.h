@@ -31,8 +31,8 @@ public:
 
     // Shows the next card due, or the day's end; for each showing of the page.
     void start();
-    // A new review day may bring cards due; the session says when one begins.
-    void checkDay();
+    // A new review day began (the session says when): it may bring cards due.
+    void dayBegan();
 
     static constexpr int kFollowingDays = ReviewDeck::kAheadDays;
 
@@ -56,7 +56,6 @@ private:
     ReviewSession& m_session;
     RecordsStore& m_store;
     std::unique_ptr<Ui::CodeReviewPage> m_form;
-    qint64 m_day = 0;
     bool m_toldClockWentBack = false;
     // Where the form puts the line about the card just graded: under the grade buttons.
     QPoint m_nextTimeUnderCard;

@@ -310,13 +310,13 @@ void TestCodeReview::dayChangeWhileThePageIsOpen()
     reveal(1000);
     f->click("GoodButton");
     QVERIFY(f->control<QLabel>("DoneLabel")->isVisible());
-    CodeReviewPage* page = f->window().findChild<CodeReviewPage*>();
+    ReviewSession& session = f->window().reviewSession();
     // Past midnight is still the same review day; 04:00 begins the next.
     m_now = QDateTime(QDate(2026, 12, 14), QTime(3, 59), kZone);
-    page->checkDay();
+    session.checkDay();
     QVERIFY(f->control<QLabel>("DoneLabel")->isVisible());
     m_now = QDateTime(QDate(2026, 12, 14), QTime(4, 0), kZone);
-    page->checkDay();
+    session.checkDay();
     QVERIFY(!f->control<QLabel>("DoneLabel")->isVisible());
     QCOMPARE(text("TodayLabel"), QStringLiteral("今日复习：0 张到期，1 张新卡"));
     QCOMPARE(text("DirectionLabel"), QStringLiteral("看记法"));
